@@ -1,0 +1,92 @@
+#include "engine/core/asset_library.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+AssetLibrary& AssetLibrary::instance() {
+    static AssetLibrary lib;
+    return lib;
+}
+
+Asset* AssetLibrary::add(const std::string& name, std::unique_ptr<Asset> asset) {
+    Asset* raw = asset.get();
+    raw->assetName_ = name;
+    if (auto it = assets_.find(name); it != assets_.end())
+        order_.erase(std::remove(order_.begin(), order_.end(), it->second.get()), order_.end());
+    assets_[name] = std::move(asset);
+    order_.push_back(raw);
+    return raw;
+}
+
+Asset* AssetLibrary::find(const std::string& name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+void AssetLibrary::clear() {
+    order_.clear();
+    assets_.clear();
+}
+
+bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    if (ec) {
+        errors.push_back(dir.string() + ": cannot read the asset folder (" + ec.message() + ")");
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    struct Pending {
+        std::string file, path;
+        Asset* asset;
+        const TypeRegistry::AssetType* type;
+        json fields;
+    };
+    std::vector<Pending> pending;
+    for (auto& f : files) {
+        std::ifstream in(f);
+        json doc = json::parse(in, nullptr, false);
+        if (doc.is_discarded()) {
+            errors.push_back(f.string() + ": not valid JSON");
+            continue;
+        }
+        json list = doc.is_array() ? doc : json::array({doc});
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string path = doc.is_array() ? "/" + std::to_string(i) : "";
+            const json& a = list[i];
+            if (!a.is_object() || !a.contains("type") || !a["type"].is_string() || !a.contains("name") ||
+                !a["name"].is_string()) {
+                errors.push_back(f.string() + ": " + path + "/: expected {\"type\": ..., \"name\": ..., \"fields\": {...}}");
+                continue;
+            }
+            const auto* t = TypeRegistry::instance().asset(a["type"].get<std::string>());
+            if (!t) {
+                errors.push_back(f.string() + ": " + path + "/type: unknown asset type \"" +
+                                 a["type"].get<std::string>() + "\"");
+                continue;
+            }
+            Asset* asset = add(a["name"].get<std::string>(), t->make());
+            pending.push_back({f.string(), path + "/fields", asset, t, a.value("fields", json::object())});
+        }
+    }
+    for (auto& p : pending) {
+        LoadContext ctx;
+        ctx.file = p.file;
+        ctx.path = p.path;
+        ctx.resolveAsset = [this](const std::string& n) { return find(n); };
+        applyFields(p.asset, p.type->fields, p.fields, ctx, p.type->name);
+        for (auto& d : ctx.deferred) d(ctx);
+        errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+    }
+    for (auto& p : pending) p.asset->onLoaded();
+    return errors.size() == before;
+}
+
+}  // namespace engine

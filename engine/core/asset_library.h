@@ -1,0 +1,42 @@
+#pragma once
+// Every asset of the game, loaded from the JSON files of one folder:
+//   {"type": "SaveManager", "name": "SaveManager", "fields": {...}}
+// or an array of such objects. All instances are made first, then fields are applied, so assets may
+// refer to each other in any order.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+
+namespace engine {
+
+class AssetLibrary {
+public:
+    static AssetLibrary& instance();
+    // Loads every *.json in dir. Returns false and fills errors (file, JSON path, problem) on failure.
+    bool loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors);
+    // Adds an asset made in code (tests).
+    Asset* add(const std::string& name, std::unique_ptr<Asset> asset);
+    Asset* find(const std::string& name) const;
+    template <class T>
+    T* get(const std::string& name) const {
+        return dynamic_cast<T*>(find(name));
+    }
+    template <class T>
+    std::vector<T*> all() const {
+        std::vector<T*> out;
+        for (auto& a : order_)
+            if (auto* t = dynamic_cast<T*>(a)) out.push_back(t);
+        return out;
+    }
+    void clear();
+
+private:
+    std::map<std::string, std::unique_ptr<Asset>> assets_;
+    std::vector<Asset*> order_;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/core/fields.h"
+
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+bool readColor(const json& j, Color& out) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (auto& v : j)
+            if (!v.is_number()) return false;
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return true;
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        unsigned v[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+            unsigned x = 0;
+            for (size_t k = 0; k < 2; ++k) {
+                char c = s[1 + i * 2 + k];
+                x <<= 4;
+                if (c >= '0' && c <= '9') x |= static_cast<unsigned>(c - '0');
+                else if (c >= 'a' && c <= 'f') x |= static_cast<unsigned>(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F') x |= static_cast<unsigned>(c - 'A' + 10);
+                else return false;
+            }
+            v[i] = x;
+        }
+        out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+        return true;
+    }
+    return false;
+}
+
+bool FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext&) {
+    if (j.is_null()) {
+        out = {};
+        return true;
+    }
+    if (!j.is_string()) return false;
+    out.name = j.get<std::string>();
+    return true;
+}
+
+Component* findComponentByType(GameObject* obj, const std::type_info& type) {
+    for (auto& c : obj->components())
+        if (typeid(*c) == type) return c.get();
+    return nullptr;
+}
+
+void applyFields(void* self, const std::vector<FieldInfo>& fields, const json& values, LoadContext& ctx,
+                 const std::string& typeName) {
+    std::string base = ctx.path;
+    if (!values.is_object()) {
+        ctx.fail("expected an object of field values");
+        return;
+    }
+    for (auto& [key, value] : values.items()) {
+        ctx.path = base + "/" + key;
+        const FieldInfo* f = nullptr;
+        for (auto& fi : fields)
+            if (fi.name == key) {
+                f = &fi;
+                break;
+            }
+        if (!f) {
+            ctx.fail("unknown field \"" + key + "\" of " + typeName);
+            continue;
+        }
+        if (!f->read(self, value, ctx)) ctx.fail(std::string("expected ") + f->expected);
+    }
+    ctx.path = base;
+}
+
+// ---- TypeRegistry
+
+TypeRegistry& TypeRegistry::instance() {
+    static TypeRegistry r;
+    return r;
+}
+
+const TypeRegistry::ComponentType* TypeRegistry::component(std::string_view name) const {
+    auto it = components_.find(name);
+    return it == components_.end() ? nullptr : &it->second;
+}
+
+const TypeRegistry::AssetType* TypeRegistry::asset(std::string_view name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : &it->second;
+}
+
+const char* TypeRegistry::nameOf(std::type_index t) const {
+    auto it = names_.find(t);
+    return it == names_.end() ? t.name() : it->second.c_str();
+}
+
+}  // namespace engine

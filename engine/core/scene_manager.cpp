@@ -1,0 +1,186 @@
+#include "engine/core/scene_manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object_builder.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(int number, const std::string& name, const std::filesystem::path& file) {
+    scenes_[number] = {name, file, {}, false};
+}
+
+void SceneManager::registerScene(int number, const std::string& name, nlohmann::json content) {
+    scenes_[number] = {name, {}, std::move(content), true};
+}
+
+int SceneManager::numberOf(const std::string& name) const {
+    for (auto& [n, s] : scenes_)
+        if (s.name == name) return n;
+    return -1;
+}
+
+std::string SceneManager::nameOf(int number) const {
+    auto it = scenes_.find(number);
+    return it == scenes_.end() ? std::string() : it->second.name;
+}
+
+int SceneManager::addLoadedListener(Listener l) {
+    int id = nextListener_++;
+    listeners_[id] = std::move(l);
+    return id;
+}
+
+void SceneManager::removeLoadedListener(int id) { listeners_.erase(id); }
+
+bool SceneManager::readScene(int number, nlohmann::json& out) {
+    auto it = scenes_.find(number);
+    if (it == scenes_.end()) {
+        errors_.push_back("scene " + std::to_string(number) + " is not registered");
+        return false;
+    }
+    const SceneInfo& info = it->second;
+    std::string file = info.inline_ ? "<scene " + info.name + ">" : info.file.string();
+    if (info.inline_) {
+        out = info.content;
+    } else {
+        std::ifstream in(info.file);
+        if (!in) {
+            errors_.push_back(file + ": cannot open the scene file (missing?)");
+            return false;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        out = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (out.is_discarded()) {
+            // Find the position of the syntax error for the message.
+            try {
+                auto again = nlohmann::json::parse(ss.str());
+                (void)again;
+            } catch (const nlohmann::json::parse_error& e) {
+                errors_.push_back(file + ": /: not valid JSON (" + e.what() + ")");
+                return false;
+            }
+            errors_.push_back(file + ": /: not valid JSON");
+            return false;
+        }
+    }
+    if (!out.is_object()) {
+        errors_.push_back(file + ": /: expected a scene object {\"name\": ..., \"objects\": [...]}");
+        return false;
+    }
+    for (auto& [k, v] : out.items())
+        if (k != "name" && k != "objects") {
+            errors_.push_back(file + ": /" + k + ": unknown key (expected name, objects)");
+            return false;
+        }
+    if (!out.contains("objects")) out["objects"] = nlohmann::json::array();
+    std::vector<std::string> errs;
+    if (!ObjectBuilder::check(out["objects"], file, "/objects", false, errs)) {
+        errors_.insert(errors_.end(), errs.begin(), errs.end());
+        return false;
+    }
+    return true;
+}
+
+void SceneManager::loadScene(int number) {
+    if (scenes_.find(number) == scenes_.end()) {
+        std::string msg = "scene " + std::to_string(number) + " is not registered";
+        errors_.push_back(msg);
+        logError(msg);
+        return;
+    }
+    pendingDirect_ = number;
+    if (world_.time().frameCount == 0 || !world_.inFrame()) applyPendingSwitch();
+}
+
+void SceneManager::loadScene(const std::string& name) {
+    int n = numberOf(name);
+    if (n < 0) {
+        errors_.push_back("no scene named \"" + name + "\"");
+        logError(errors_.back());
+        return;
+    }
+    loadScene(n);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int number) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->scene = number;
+    async_.push_back({op, 0, {}});
+    return op;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name) {
+    return loadSceneAsync(numberOf(name));
+}
+
+void SceneManager::applyPendingSwitch() {
+    if (pendingDirect_ >= 0) {
+        int n = pendingDirect_;
+        pendingDirect_ = -1;
+        nlohmann::json content;
+        size_t before = errors_.size();
+        if (readScene(n, content)) {
+            switchTo(n, content);
+        } else {
+            for (size_t i = before; i < errors_.size(); ++i) logError(errors_[i]);
+        }
+        return;
+    }
+    // Background loads advance one stage a frame: read, check, ready; then wait for activation.
+    for (size_t i = 0; i < async_.size(); ++i) {
+        Pending& p = async_[i];
+        if (p.stage == 0) {
+            size_t before = errors_.size();
+            if (!readScene(p.op->scene, p.content)) {
+                for (size_t k = before; k < errors_.size(); ++k) logError(errors_[k]);
+                p.stage = -1;
+                continue;
+            }
+            p.stage = 1;
+            p.op->progress = 0.45f;
+        } else if (p.stage == 1) {
+            p.stage = 2;
+            p.op->progress = 0.9f;
+        } else if (p.stage == 2 && p.op->allowSceneActivation) {
+            auto op = p.op;
+            nlohmann::json content = std::move(p.content);
+            async_.erase(async_.begin() + static_cast<long>(i));
+            switchTo(op->scene, content);
+            op->progress = 1.0f;
+            op->isDone = true;
+            return;  // one switch a frame
+        }
+    }
+    std::erase_if(async_, [](const Pending& p) { return p.stage < 0; });
+}
+
+void SceneManager::switchTo(int number, const nlohmann::json& content) {
+    world_.destroyScene(true);
+    std::vector<std::string> errs;
+    auto it = scenes_.find(number);
+    std::string file = it->second.inline_ ? "<scene " + it->second.name + ">" : it->second.file.string();
+    ObjectBuilder::build(world_, content["objects"], file, "/objects", false, number, errs);
+    for (auto& e : errs) {
+        errors_.push_back(e);
+        logError(e);
+    }
+    active_ = number;
+    activeName_ = it->second.name;
+    history_.push_back(number);
+    // Copy: a listener may add or remove listeners.
+    auto listeners = listeners_;
+    for (auto& [id, l] : listeners)
+        if (listeners_.count(id)) l(number, activeName_);
+}
+
+}  // namespace engine

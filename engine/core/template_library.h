@@ -1,0 +1,33 @@
+#pragma once
+// Templates: stored object trees (JSON) copied into the world on demand. One template per file in
+// assets/templates/, named after the file ("Enemy.json" is "Enemy"). Every template is checked when
+// the library loads, so a bad file stops the game at start-up, not in the middle of a run.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class TemplateLibrary {
+public:
+    struct Entry {
+        std::string file;
+        nlohmann::json object;
+    };
+    bool loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors);
+    // Adds a template from JSON (tests and code-built content). Checks it; false on error.
+    bool add(const std::string& name, nlohmann::json object, std::vector<std::string>& errors,
+             const std::string& file = "<code>");
+    const Entry* find(const std::string& name) const;
+    bool has(const std::string& name) const { return find(name) != nullptr; }
+    size_t size() const { return templates_.size(); }
+
+private:
+    std::map<std::string, Entry> templates_;
+};
+
+}  // namespace engine

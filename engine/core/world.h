@@ -1,0 +1,182 @@
+#pragma once
+// The World holds every live scene object, runs the frame loop and owns the engine's modules.
+// Creation and destruction are queued and applied between phases, so no list is changed while it
+// is walked. The frame order is written down once, in World::frame (world.cpp).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class GameObject;
+class Physics;
+class Input;
+class SceneManager;
+class TemplateLibrary;
+struct TemplateRef;
+class Random;
+
+// The phases of one frame, in order. Tests read the order from here.
+enum class FramePhase {
+    Input,
+    Start,
+    Update,
+    Sequences,
+    Physics,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Destroy,
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // Queued: the object reads as alive until the end of the frame, then every Ref to it is empty.
+    void destroy(GameObject* obj, double delaySeconds = 0);
+    void destroy(Component* c);
+    // Copies a template into the world (at the template's own position unless one is given).
+    GameObject* instantiate(const TemplateRef& tpl);
+    GameObject* instantiate(const TemplateRef& tpl, Vec3 position, float rotation = 0,
+                            GameObject* parent = nullptr);
+
+    // ---- finding
+    // Active objects only, unless includeInactive.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return out;
+        out.reserve(it->second.size());
+        for (Component* c : it->second)
+            if (usable(c, includeInactive)) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+    template <class T>
+    T* findFirst(bool includeInactive = false) const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return nullptr;
+        for (Component* c : it->second)
+            if (usable(c, includeInactive)) return static_cast<T*>(c);
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // ---- time and the frame
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    // Runs one frame of dt real seconds.
+    void frame(double dt);
+    // Applies queued destruction now (tests and scene switches use it between frames).
+    void flushDestroyed();
+    // Hooks the app fills in: polling input before the frame and drawing after late update.
+    std::function<void()> onBeforeFrame;
+    std::function<void()> onRender;
+    // Called for each phase as it begins; tests use it to check the order.
+    std::function<void(FramePhase)> onPhase;
+
+    // ---- modules
+    Physics& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    SceneManager& scenes() { return *scenes_; }
+    TemplateLibrary& templates() { return *templates_; }
+    Random& random();
+
+    // ---- sequences
+    SequenceId startSequence(Component* owner, Sequence seq);
+    void stopSequence(SequenceId id);
+    void stopSequencesOf(const Component* owner);
+    size_t runningSequences() const { return sequences_.size(); }
+
+    // ---- internal plumbing used by GameObject, Component and the loaders
+    void attachComponent(GameObject* obj, std::unique_ptr<Component> c, std::type_index type,
+                         const char* typeName);
+    void objectActivationChanged(GameObject* obj, bool wasActive);
+    void componentEnabledChanged(Component* c);
+    // While a batch is open, new components are not woken (onCreate/onEnable) until it closes,
+    // so a whole scene or template copy exists before any of its components runs.
+    void beginBatch();
+    void endBatch();
+    template <class T>
+    static const char* typeNameOf() {
+        return typeid(T).name();
+    }
+    // Makes a freshly built object part of a scene (used by the scene manager).
+    void setSceneNumber(GameObject* obj, int number);
+    void destroyScene(bool keepPersistent);
+    bool inFrame() const { return inFrame_; }
+    int currentFrameNumber() const { return static_cast<int>(time_.frameCount); }
+    // The World the frame is currently running (or the last one created). Gives static helpers a
+    // way in without threading a pointer through every call.
+    static World* current() { return current_; }
+
+private:
+    friend class GameObject;
+    static bool usable(Component* c, bool includeInactive);
+    GameObject* instantiateImpl(const TemplateRef& tpl, const Vec3* position, const float* rotation,
+                                GameObject* parent);
+    void wake(GameObject* obj);
+    void wakeComponent(Component* c);
+    void sleep(GameObject* obj);
+    void applyPending();
+    void runStarts();
+    void runSequences(bool endOfFramePass);
+    void runDelayedDestroys();
+    void destroyNow(GameObject* obj);
+    void destroyComponentNow(Component* c);
+    void sweepSequences();
+    void phase(FramePhase p) {
+        if (onPhase) onPhase(p);
+    }
+
+    static World* current_;
+    Time time_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;      // woken components in creation order
+    std::vector<Component*> pendingStart_;    // woken, onStart not yet called
+    std::vector<Component*> unwoken_;         // added during a batch
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::multimap<double, Ref<GameObject>> delayedDestroys_;
+    int batchDepth_ = 0;
+    bool inFrame_ = false;
+
+    struct SequenceEntry {
+        std::unique_ptr<detail::SequenceState> state;
+        Sequence::Handle root;
+    };
+    std::vector<SequenceEntry> sequences_;
+    SequenceId nextSequenceId_ = 1;
+    detail::SequenceState* runningSequence_ = nullptr;
+    bool iteratingSequences_ = false;
+    double physicsAccumulator_ = 0;
+    static constexpr int kMaxPhysicsSteps = 8;
+
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<TemplateLibrary> templates_;
+};
+
+}  // namespace engine

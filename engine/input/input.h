@@ -1,0 +1,111 @@
+#pragma once
+// Touches, the pointer, the scroll axis and keys, for one frame at a time. Events arrive from SDL
+// (through feed) or from a replay file; newFrame() turns what arrived since the last frame into this
+// frame's state. Positions are in window units, origin top-left, y down.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 deltaPosition;  // movement since the last frame
+};
+
+// One raw input event, the unit of recording and replay.
+struct InputEvent {
+    enum class Type : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove,
+                                Scroll, KeyDown, KeyUp, Text, FocusLost, FocusGained };
+    Type type = Type::MouseMove;
+    int id = 0;        // finger id, mouse button or key code
+    Vec2 position;     // window units
+    float amount = 0;  // scroll
+    std::string text;  // typed UTF-8 text
+};
+
+class Input {
+public:
+    Input();
+    ~Input();
+
+    // ---- feeding
+    void feed(const InputEvent& e);
+    // Translates an SDL event (touch, mouse, wheel, key, text, window focus). Mouse events SDL
+    // synthesizes from touches are ignored; without a touch screen the left button is touch 0.
+    void feedSdl(const SDL_Event& e, float windowWidth, float windowHeight);
+    // Starts this frame: applies the events fed since the last frame (or the replay's events).
+    void newFrame();
+
+    // ---- touches
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Whether a real touch screen delivers touches (else the mouse stands in as touch 0).
+    bool touchScreen() const { return touchScreen_; }
+    void setTouchScreen(bool on) { touchScreen_ = on; }
+
+    // ---- the primary pointer: first touch, or the left button
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerDown() const { return pointerDown_; }  // pressed this frame
+    bool pointerUp() const { return pointerUp_; }      // released this frame
+    Vec2 pointerPosition() const { return pointerPos_; }
+    // Mouse buttons 0 left, 1 right, 2 middle.
+    bool mouseButton(int b) const;
+    bool mouseButtonDown(int b) const;
+    bool mouseButtonUp(int b) const;
+    Vec2 mousePosition() const { return mousePos_; }
+
+    // ---- axes and keys
+    // "Mouse ScrollWheel": wheel notches this frame (positive away from the user).
+    float axis(std::string_view name) const;
+    bool key(int code) const;      // SDL keycodes
+    bool keyDown(int code) const;  // pressed this frame
+    // Text typed this frame (UTF-8), for input fields.
+    const std::string& textTyped() const { return text_; }
+    int backspaces() const { return backspaces_; }
+    bool focusLost() const { return focusLost_; }
+    bool focusGained() const { return focusGained_; }
+
+    // ---- recording and replay, frame by frame
+    bool startRecording(const std::filesystem::path& file, std::string* error = nullptr);
+    bool startReplay(const std::filesystem::path& file, std::string* error = nullptr);
+    bool replaying() const { return replay_ != nullptr; }
+    bool replayFinished() const;
+    void stopRecording();
+
+private:
+    void apply(const InputEvent& e);
+    std::vector<InputEvent> queued_;
+    std::vector<Touch> touches_;
+    bool touchScreen_ = false;
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    Vec2 pointerPos_;
+    int pointerFinger_ = -1;
+    bool buttons_[3]{}, buttonsDown_[3]{}, buttonsUp_[3]{};
+    Vec2 mousePos_;
+    float scroll_ = 0;
+    std::vector<int> keys_, keysDown_;
+    std::string text_;
+    int backspaces_ = 0;
+    bool focusLost_ = false, focusGained_ = false;
+    uint64_t frame_ = 0;
+    struct Recorder;
+    struct Replay;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<Replay> replay_;
+};
+
+}  // namespace engine

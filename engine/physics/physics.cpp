@@ -1,0 +1,8 @@
+// Temporary: being replaced by the Box2D bridge.
+#include "engine/physics/physics.h"
+namespace engine {
+struct Physics::Impl {};
+Physics::Physics(World&) : impl_(std::make_unique<Impl>()) {}
+Physics::~Physics() = default;
+void Physics::step(float) {}
+}  // namespace engine
