@@ -1,0 +1,64 @@
+#pragma once
+// The screen: a real SDL window (resizable, high-DPI aware, vsync, F11 for fullscreen) or a headless
+// software surface of the same size. Layout is in window units; drawing is in drawable pixels.
+#include <filesystem>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class World;
+class Input;
+
+struct DisplayOptions {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    std::string title = "Dashlight";
+};
+
+// The platform's orientation values.
+enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
+class Display {
+public:
+    Display();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // The display the app opened (nullptr in unit tests that open none).
+    static Display* current();
+
+    // Opens the window or the headless surface. Without a video device and without headless, fails
+    // with a message that says how to run headless.
+    bool open(const DisplayOptions& options, std::string* error);
+    void close();
+    bool isOpen() const;
+    bool headless() const;
+
+    // Feeds pending SDL events to input and handles window events (resize, F11). Returns false once
+    // the user has asked to quit.
+    bool pumpEvents(Input& input);
+    // Draws the world's cameras, sprites, lines, particles and canvases, and shows the result.
+    void render(World& world);
+    // Writes what was last drawn as a PNG.
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error);
+
+    Vec2 windowSize() const;    // window units (layout, input)
+    Vec2 drawableSize() const;  // pixels
+    // Portrait when taller than wide, else landscape (a phone reports its display's own value).
+    ScreenOrientation orientation() const;
+    // Tests and headless runs can resize the surface (a window resize does the same).
+    void resize(int width, int height);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Impl* impl_;
+};
+
+}  // namespace engine
