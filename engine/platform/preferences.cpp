@@ -1,0 +1,86 @@
+#include "engine/platform/preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+Preferences& Preferences::instance() {
+    static Preferences p;
+    return p;
+}
+
+std::filesystem::path Preferences::file() const { return DataFolder::path() / "prefs.json"; }
+
+void Preferences::reload() { loaded_ = false; }
+
+void Preferences::ensureLoaded() {
+    std::filesystem::path f = file();
+    if (loaded_ && loadedFrom_ == f) return;
+    loaded_ = true;
+    loadedFrom_ = f;
+    values_.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(f, ec)) return;
+    std::string text, err;
+    bool ok = DataFolder::readFile(f, text, &err);
+    nlohmann::json j;
+    if (ok) {
+        j = nlohmann::json::parse(text, nullptr, false);
+        ok = !j.is_discarded() && j.is_object();
+    }
+    if (ok) {
+        for (auto& [k, v] : j.items()) {
+            if (v.is_number_integer()) {
+                long long n = v.get<long long>();
+                if (n >= INT32_MIN && n <= INT32_MAX) {
+                    values_[k] = static_cast<int>(n);
+                    continue;
+                }
+            }
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) {
+        values_.clear();
+        std::filesystem::path aside = DataFolder::asideName(f, "unreadable");
+        std::filesystem::rename(f, aside, ec);
+        logError("Stored preferences in " + f.string() + " could not be read; kept aside as " + aside.string() +
+                 " and starting from defaults.");
+    }
+}
+
+int Preferences::getInt(const std::string& key, int fallback) {
+    ensureLoaded();
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+bool Preferences::hasKey(const std::string& key) {
+    ensureLoaded();
+    return values_.count(key) != 0;
+}
+
+void Preferences::setInt(const std::string& key, int value) {
+    ensureLoaded();
+    values_[key] = value;
+    save();
+}
+
+void Preferences::deleteKey(const std::string& key) {
+    ensureLoaded();
+    if (values_.erase(key)) save();
+}
+
+void Preferences::save() {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : values_) j[k] = v;
+    std::string err;
+    if (!DataFolder::writeFileAtomic(file(), j.dump(2) + "\n", &err))
+        logError("Stored preferences could not be written: " + err);
+}
+
+}  // namespace engine
