@@ -1,0 +1,138 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/state_hash.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/build_flavour.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/render/display.h"
+#include "game/game_setup.h"
+
+namespace dashlight {
+
+namespace {
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+void printSummary(engine::World& world, long frames) {
+    nlohmann::ordered_json s;
+    s["frames"] = frames;
+    s["scene"] = world.scenes().activeScene();
+    s["sceneLoads"] = world.scenes().history();
+    s["errors"] = engine::Log::instance().errorCount();
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(engine::stateHash(world)));
+    s["hash"] = hash;
+    addGameSummary(world, s);
+    std::cout << s.dump() << std::endl;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& opt) {
+    if (opt.headless) {
+        // No window and no sound device: SDL's dummy drivers.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (opt.quiet) engine::Log::instance().setEcho(false);
+    if (!opt.dataDir.empty()) engine::DataFolder::set(opt.dataDir);
+    if (opt.release) engine::BuildFlavour::setRelease(*opt.release);
+    engine::Random::global().setSeed(opt.seed);
+
+    if (!opt.headless) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            std::cerr << "dashlight: no display found (DISPLAY is not set). Run with --headless to play "
+                         "without a window, for example: dashlight --headless --frames 600"
+                      << std::endl;
+            return 3;
+        }
+    }
+
+    engine::Display display;
+    std::string err;
+    engine::DisplayOptions dopts;
+    dopts.headless = opt.headless;
+    dopts.width = opt.width;
+    dopts.height = opt.height;
+    if (!display.open(dopts, &err)) {
+        std::cerr << "dashlight: " << err << std::endl;
+        return 3;
+    }
+
+    engine::World world;
+    std::vector<std::string> errors;
+    std::filesystem::path assets = opt.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(opt.assetsDir);
+    if (!setupGame(assets, world, errors)) {
+        for (auto& e : errors) std::cerr << "dashlight: " << e << std::endl;
+        return 2;
+    }
+    if (!opt.recordFile.empty() && !world.input().startRecording(opt.recordFile, &err)) {
+        std::cerr << "dashlight: " << err << std::endl;
+        return 2;
+    }
+    if (!opt.replayFile.empty() && !world.input().startReplay(opt.replayFile, &err)) {
+        std::cerr << "dashlight: " << err << std::endl;
+        return 2;
+    }
+
+    bool quit = false;
+    world.onBeforeFrame = [&] {
+        if (!world.input().replaying() && !display.pumpEvents(world.input())) quit = true;
+    };
+    world.onRender = [&] { display.render(world); };
+
+    world.scenes().loadScene(opt.scene);
+    if (world.scenes().failed()) {
+        for (auto& e : world.scenes().loadErrors()) std::cerr << "dashlight: " << e << std::endl;
+        return 2;
+    }
+
+    long frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!quit && (opt.frames < 0 || frame < opt.frames)) {
+        double dt = kHeadlessFrameTime;
+        if (!opt.headless) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (dt <= 0) dt = 1e-4;
+            if (dt > 0.25) dt = 0.25;
+        }
+        world.frame(dt);
+        ++frame;
+        if (world.scenes().failed()) {
+            for (auto& e : world.scenes().loadErrors()) std::cerr << "dashlight: " << e << std::endl;
+            printSummary(world, frame);
+            return 2;
+        }
+        if (!opt.screenshotFile.empty() && frame == opt.screenshotFrame) {
+            if (!display.saveScreenshot(opt.screenshotFile, &err)) {
+                std::cerr << "dashlight: screenshot failed: " << err << std::endl;
+                return 2;
+            }
+        }
+        if (world.input().replaying() && world.input().replayFinished() && opt.frames < 0) break;
+    }
+    if (!opt.screenshotFile.empty() && opt.screenshotFrame < 0) display.saveScreenshot(opt.screenshotFile, &err);
+    world.input().stopRecording();
+    printSummary(world, frame);
+    return 0;
+}
+
+}  // namespace dashlight

@@ -1,0 +1,28 @@
+#pragma once
+// The running game: options from the command line, the window or headless surface, the frame loop,
+// screenshots, recording and replay, and the summary printed on exit.
+#include <optional>
+#include <string>
+
+namespace dashlight {
+
+struct AppOptions {
+    bool headless = false;
+    long frames = -1;  // run until the window closes
+    uint64_t seed = 1;
+    int scene = 0;
+    std::string dataDir;
+    std::optional<bool> release;  // --release / --development
+    std::string recordFile, replayFile;
+    int width = 1280, height = 720;
+    std::string screenshotFile;
+    long screenshotFrame = -1;
+    bool autoplay = false;
+    std::string ads;  // advertisement outcome for the local backend
+    std::string assetsDir;
+    bool quiet = false;
+};
+
+int runGame(const AppOptions& options);
+
+}  // namespace dashlight

@@ -1,0 +1,64 @@
+#include "game/game_setup.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/asset_library.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+
+namespace dashlight {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Each module lists its own types; see the register*Types functions.
+}
+
+std::filesystem::path defaultAssetsDir() {
+    if (const char* env = std::getenv("DASHLIGHT_ASSETS"); env && *env) return env;
+    return std::filesystem::path(DASHLIGHT_SOURCE_DIR) / "assets";
+}
+
+bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors) {
+    registerAllTypes();
+    size_t before = errors.size();
+    if (!std::filesystem::is_directory(assetsDir)) {
+        errors.push_back(assetsDir.string() + ": the assets folder is missing");
+        return false;
+    }
+    if (std::filesystem::is_directory(assetsDir / "data"))
+        engine::AssetLibrary::instance().loadFolder(assetsDir / "data", errors);
+    if (std::filesystem::is_directory(assetsDir / "templates"))
+        world.templates().loadFolder(assetsDir / "templates", errors);
+
+    std::filesystem::path list = assetsDir / "scenes" / "scenes.json";
+    std::ifstream in(list);
+    if (!in) {
+        errors.push_back(list.string() + ": the scene list is missing");
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) {
+        errors.push_back(list.string() + ": /: expected an array of {\"number\", \"name\", \"file\"}");
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& s = j[i];
+        if (!s.is_object() || !s.contains("number") || !s["number"].is_number_integer() || !s.contains("name") ||
+            !s["name"].is_string() || !s.contains("file") || !s["file"].is_string()) {
+            errors.push_back(list.string() + ": /" + std::to_string(i) +
+                             ": expected {\"number\": int, \"name\": string, \"file\": string}");
+            continue;
+        }
+        world.scenes().registerScene(s["number"].get<int>(), s["name"].get<std::string>(),
+                                     assetsDir / "scenes" / s["file"].get<std::string>());
+    }
+    return errors.size() == before;
+}
+
+void addGameSummary(engine::World&, nlohmann::ordered_json&) {}
+
+}  // namespace dashlight

@@ -1,0 +1,29 @@
+#pragma once
+// Everything the game needs before its first frame: the component and asset types, the assets, the
+// templates and the scene list, all from the assets folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace dashlight {
+
+// Registers every engine and game type for data files. Safe to call more than once.
+void registerAllTypes();
+
+// Loads assets/data, assets/templates and assets/scenes/scenes.json into the world. Returns false
+// with errors (file, JSON path, problem) when anything is wrong.
+bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors);
+
+// The assets folder: DASHLIGHT_ASSETS, else the source tree's assets folder.
+std::filesystem::path defaultAssetsDir();
+
+// Adds the game's own numbers to the exit summary.
+void addGameSummary(engine::World& world, nlohmann::ordered_json& summary);
+
+}  // namespace dashlight

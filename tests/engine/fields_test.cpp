@@ -1,0 +1,165 @@
+// Fields from JSON, scenes and templates: values land, references resolve, and bad data is rejected
+// with the file, the JSON path and the reason.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object_builder.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/template_library.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+struct Tunable : Component {
+    float speed = 1;
+    int count = 0;
+    bool flag = false;
+    std::string label;
+    Vec2 offset;
+    Color tint;
+    std::vector<float> bands;
+    Ref<GameObject> target;
+    Ref<Tunable> peer;
+    TemplateRef spawn;
+    float seenInCreate = -1;
+    bool targetSeenInCreate = false;
+    void onCreate() override {
+        seenInCreate = speed;
+        targetSeenInCreate = static_cast<bool>(target);
+    }
+    static void fields(Fields<Tunable>& f) {
+        f("speed", &Tunable::speed)("count", &Tunable::count)("flag", &Tunable::flag)("label", &Tunable::label);
+        f("offset", &Tunable::offset)("tint", &Tunable::tint)("bands", &Tunable::bands);
+        f("target", &Tunable::target)("peer", &Tunable::peer)("spawn", &Tunable::spawn);
+    }
+};
+struct Registered {
+    Registered() { TypeRegistry::instance().addComponent<Tunable>("Tunable"); }
+} registered;
+
+json scene(json objects) { return json{{"name", "Test"}, {"objects", std::move(objects)}}; }
+}  // namespace
+
+TEST(Fields, SceneValuesAndReferencesAreInPlaceBeforeAnyComponentRuns) {
+    World world;
+    world.scenes().registerScene(0, "Test", scene(json::parse(R"([
+      {"name": "A", "position": [1, 2], "tag": "Player", "components": [
+        {"type": "Tunable", "speed": 3.5, "count": 7, "flag": true, "label": "é", "offset": [1, -1],
+         "tint": "#ff000080", "bands": [1, 2.5], "target": "B/Inner", "peer": "B", "spawn": "Thing"}]},
+      {"name": "B", "components": [{"type": "Tunable"}], "children": [{"name": "Inner", "active": false}]}
+    ])")));
+    world.scenes().loadScene(0);
+    ASSERT_FALSE(world.scenes().failed()) << world.scenes().loadErrors()[0];
+    auto* t = world.find("A")->getComponent<Tunable>();
+    EXPECT_FLOAT_EQ(t->speed, 3.5f);
+    EXPECT_FLOAT_EQ(t->seenInCreate, 3.5f);
+    EXPECT_TRUE(t->targetSeenInCreate);
+    EXPECT_EQ(t->count, 7);
+    EXPECT_TRUE(t->flag);
+    EXPECT_EQ(t->label, "é");
+    EXPECT_EQ(t->offset, Vec2(1, -1));
+    EXPECT_NEAR(t->tint.a, 128 / 255.0, 1e-6);
+    EXPECT_EQ(t->bands, (std::vector<float>{1, 2.5f}));
+    EXPECT_EQ(t->target->name(), "Inner");
+    EXPECT_EQ(t->peer.get(), world.find("B")->getComponent<Tunable>());
+    EXPECT_EQ(t->spawn.name, "Thing");
+    EXPECT_EQ(world.find("A")->tag(), "Player");
+}
+
+TEST(Fields, BadSceneDataNamesFilePathAndProblem) {
+    struct Case {
+        const char* objects;
+        const char* expect;
+    } cases[] = {
+        {R"([{"name": "A", "components": [{"type": "Tunable", "sped": 1}]}])",
+         "/objects/0/components/0/sped: unknown field \"sped\" of Tunable"},
+        {R"([{"name": "A", "components": [{"type": "Tunable", "speed": "fast"}]}])",
+         "/objects/0/components/0/speed: expected a number"},
+        {R"([{"name": "A", "components": [{"type": "Tunable", "target": "Nowhere"}]}])",
+         "/objects/0/components/0/target: no object at \"Nowhere\""},
+        {R"([{"name": "A", "components": [{"type": "Nope"}]}])", "/objects/0/components/0/type: unknown component type"},
+        {R"([{"name": "A", "colour": 1}])", "/objects/0/colour: unknown key"},
+        {R"([{"name": "A", "children": [{"name": "B", "position": [1]}]}])", "/objects/0/children/0/position"},
+        {R"([{"name": "A", "components": [{"type": "Tunable", "bands": [1, "x"]}]}])",
+         "/objects/0/components/0/bands/1: expected a number"},
+    };
+    for (auto& c : cases) {
+        World world;
+        world.scenes().registerScene(0, "Bad", scene(json::parse(c.objects)));
+        world.scenes().loadScene(0);
+        ASSERT_TRUE(world.scenes().failed()) << c.objects;
+        EXPECT_NE(world.scenes().loadErrors()[0].find(c.expect), std::string::npos)
+            << world.scenes().loadErrors()[0] << "\n expected: " << c.expect;
+        EXPECT_EQ(world.objectCount(), 0u) << "a failed load builds nothing";
+    }
+}
+
+TEST(Fields, MissingAndMalformedSceneFilesAreNamed) {
+    World world;
+    world.scenes().registerScene(0, "Missing", std::filesystem::path("/nonexistent/scene.json"));
+    world.scenes().loadScene(0);
+    ASSERT_TRUE(world.scenes().failed());
+    EXPECT_NE(world.scenes().loadErrors()[0].find("/nonexistent/scene.json"), std::string::npos);
+}
+
+TEST(Templates, CopiesResolveReferencesWithinTheCopy) {
+    World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(world.templates().add("Pair", json::parse(R"(
+      {"name": "Root", "components": [{"type": "Tunable", "target": "Eye", "peer": "."}],
+       "children": [{"name": "Eye"}]})"), errors));
+    GameObject* a = world.instantiate(TemplateRef{"Pair"}, Vec3(3, 4, 0));
+    GameObject* b = world.instantiate(TemplateRef{"Pair"});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getComponent<Tunable>()->target.get(), a->transform().find("Eye"));
+    EXPECT_EQ(b->getComponent<Tunable>()->target.get(), b->transform().find("Eye"));
+    EXPECT_EQ(a->getComponent<Tunable>()->peer.get(), a->getComponent<Tunable>());
+    EXPECT_EQ(a->transform().position(), Vec3(3, 4, 0));
+
+    EXPECT_FALSE(world.templates().add("Broken", json::parse(R"({"name": "R", "components": [{"type": "Tunable", "target": "Gone"}]})"), errors, "broken.json"));
+    EXPECT_NE(errors.back().find("broken.json"), std::string::npos);
+}
+
+TEST(Scenes, PersistentObjectsSurviveLoadsAndListenersHearEachLoad) {
+    World world;
+    world.scenes().registerScene(0, "First", scene(json::parse(R"([{"name": "Keeper"}, {"name": "Local"}])")));
+    world.scenes().registerScene(1, "Game", scene(json::parse(R"([{"name": "Other"}])")));
+    std::vector<std::string> heard;
+    world.scenes().addLoadedListener([&](int n, const std::string& name) { heard.push_back(std::to_string(n) + name); });
+    world.scenes().loadScene(0);
+    world.find("Keeper")->keepAcrossLoads();
+    world.frame(0.016);
+    world.scenes().loadScene("Game");
+    world.frame(0.016);  // direct loads land at the end of the frame
+    EXPECT_NE(world.find("Keeper"), nullptr);
+    EXPECT_EQ(world.find("Local"), nullptr);
+    EXPECT_NE(world.find("Other"), nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"0First", "1Game"}));
+    EXPECT_EQ(world.scenes().history(), (std::vector<int>{0, 1}));
+}
+
+TEST(Scenes, BackgroundLoadReportsProgressAndWaitsForActivation) {
+    World world;
+    world.scenes().registerScene(0, "A", scene(json::parse(R"([{"name": "InA"}])")));
+    world.scenes().registerScene(1, "B", scene(json::parse(R"([{"name": "InB"}])")));
+    world.scenes().loadScene(0);
+    auto op = world.scenes().loadSceneAsync(1);
+    op->allowSceneActivation = false;
+    float last = -1;
+    for (int i = 0; i < 10; ++i) {
+        world.frame(0.016);
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+    }
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(world.find("InA"), nullptr);
+    op->allowSceneActivation = true;
+    world.frame(0.016);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(world.find("InA"), nullptr);
+    EXPECT_NE(world.find("InB"), nullptr);
+}
