@@ -290,10 +290,13 @@ struct FieldInfo {
 template <class C>
 class Fields {
 public:
-    template <class M>
-    Fields& operator()(const char* name, M C::*member) {
+    // The member may belong to a base class of C.
+    template <class M, class B>
+        requires std::is_base_of_v<B, C>
+    Fields& operator()(const char* name, M B::*member) {
         list.push_back({name, FieldCodec<M>::expected, [member](void* self, const json& j, LoadContext& ctx) {
-                            return FieldCodec<M>::read(j, static_cast<C*>(self)->*member, ctx);
+                            C* c = static_cast<C*>(self);
+                            return FieldCodec<M>::read(j, static_cast<B*>(c)->*member, ctx);
                         }});
         return *this;
     }
