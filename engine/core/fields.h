@@ -279,6 +279,20 @@ struct FieldCodec<AssetRef<T>> {
     }
 };
 
+// ---- plain records (a row of a table): a struct with `static constexpr bool isRecord = true` and a
+// fields() list reads from a JSON object.
+template <class C>
+class Fields;
+struct FieldInfo;
+void applyFields(void* self, const std::vector<FieldInfo>& fields, const json& values, LoadContext& ctx,
+                 const std::string& typeName);
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<T::isRecord>> {
+    static constexpr const char* expected = "an object";
+    static bool read(const json& j, T& out, LoadContext& ctx);
+};
+
 // ---- the field list of one class
 
 struct FieldInfo {
@@ -319,5 +333,14 @@ public:
 // wrong types to ctx.
 void applyFields(void* self, const std::vector<FieldInfo>& fields, const json& values, LoadContext& ctx,
                  const std::string& typeName);
+
+template <class T>
+bool FieldCodec<T, std::enable_if_t<T::isRecord>>::read(const json& j, T& out, LoadContext& ctx) {
+    if (!j.is_object()) return false;
+    Fields<T> f;
+    T::fields(f);
+    applyFields(&out, f.list, j, ctx, typeid(T).name());
+    return true;
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The World holds every live scene object, runs the frame loop and owns the engine's modules.
 // Creation and destruction are queued and applied between phases, so no list is changed while it
 // is walked. The frame order is written down once, in World::frame (world.cpp).
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +79,18 @@ public:
         for (Component* c : it->second)
             if (usable(c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
+    }
+    // Components of T or of any type derived from it (a walk over the types, not the objects).
+    template <class T>
+    std::vector<T*> findAllDerived(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& [type, list] : byType_) {
+            if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+            for (Component* c : list)
+                if (usable(c, includeInactive)) out.push_back(static_cast<T*>(c));
+        }
+        std::sort(out.begin(), out.end(), [](T* a, T* b) { return a->serial() < b->serial(); });
+        return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t objectCount() const { return objects_.size(); }
