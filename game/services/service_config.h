@@ -1,0 +1,28 @@
+#pragma once
+// The service identifiers and tunables, from assets/config/services.json: the advertising units
+// (test and production apart), the request time-out, and how many steps unlock each incremental
+// achievement on the local backend.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dashlight {
+
+struct AdUnits {
+    std::string testInterstitial, testRewarded;
+    std::string productionInterstitial, productionRewarded;
+};
+
+struct ServiceConfig {
+    AdUnits adUnits;
+    double adRequestTimeoutSeconds = 5.0;
+    std::map<std::string, long long> achievementSteps;
+
+    static ServiceConfig& instance();
+    // Reads the file into instance(). Problems (file, JSON path, what was expected) go to errors
+    // and leave the previous values in place.
+    static bool load(const std::filesystem::path& file, std::vector<std::string>& errors);
+};
+
+}  // namespace dashlight

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh data folder, a pinned clock and a chosen build flavour for each test; the flavour and
+// the data folder go back afterwards, so other tests see the process as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/build_flavour.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/local_clock.h"
+
+namespace dashlight::testing {
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = engine::DataFolder::path();
+        previousRelease_ = engine::BuildFlavour::isRelease();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dashlight-services-" + std::to_string(std::random_device{}()));
+        std::filesystem::remove_all(dir_);
+        engine::DataFolder::set(dir_);
+        engine::LocalClock::pin(engine::LocalDateTime{2025, 3, 14, 9, 26, 53, 0});
+    }
+    void TearDown() override {
+        engine::LocalClock::pin(std::nullopt);
+        engine::BuildFlavour::setRelease(previousRelease_);
+        engine::DataFolder::set(previousFolder_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::filesystem::path& dataDir() const { return dir_; }
+
+    // Every line of a JSON-lines file, parsed (keeps key order).
+    static std::vector<nlohmann::ordered_json> readLines(const std::filesystem::path& file) {
+        std::vector<nlohmann::ordered_json> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
+        return out;
+    }
+
+private:
+    std::filesystem::path dir_, previousFolder_;
+    bool previousRelease_ = false;
+};
+
+}  // namespace dashlight::testing
