@@ -1,7 +1,20 @@
 #pragma once
-// The Box2D bridge. A world without gravity; every game collider is a trigger (sensor). Contacts are
-// buffered during a step and delivered after it, to both objects: begin, stay (every step while
-// touching) and end. Queries return colliders in a stable order.
+// The Box2D bridge. A world without gravity; every game collider is a trigger (sensor).
+//
+// Contacts are worked out after each fixed step from where the bodies ended up, and delivered after
+// the step to every enabled component of both objects, in this order:
+//   - ends, then begins, then stays; within each group by the two colliders' creation order;
+//   - begin on the first step two colliders overlap, stay on every later step while they still do
+//     (not on the step of the begin), end on the first step they no longer do;
+//   - a side only hears the end of a contact whose begin it heard.
+// A collider that is disabled, deactivated or destroyed while touching leaves its contacts: the other
+// side hears the end at the next delivery (or, if the collider is freed before that, as it is
+// destroyed), the leaving side hears nothing. Colliders of destroyed objects take no part in contacts
+// or queries from the moment destroy() is called.
+//
+// Queries see the transforms as they are now, and return colliders in a stable order.
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,15 +27,20 @@ namespace engine {
 class World;
 class Collider;
 class Rigidbody;
+struct PhysicsImpl;
 
-// Named collision layers (0..31). Layer 0 is "Default".
+// Named collision layers (0..31). Layer 0 is "Default"; "Territory Colliders" is always there; data
+// files add the rest by name.
 class Layers {
 public:
     static int index(std::string_view name);  // -1 when unknown
-    static int add(std::string_view name);    // returns the index (existing or new)
-    static const std::string& name(int index);
+    // Returns the index (existing or new); 0 with an error in the log when all 32 are taken.
+    static int add(std::string_view name);
+    static const std::string& name(int index);  // empty when unnamed
+    // The mask of the named layers; unknown names are left out.
     static uint32_t mask(std::initializer_list<std::string_view> names);
     static constexpr uint32_t kAll = 0xFFFFFFFFu;
+    static constexpr int kCount = 32;
 };
 
 struct CastHit {
@@ -35,6 +53,9 @@ class Physics {
 public:
     explicit Physics(World& world);
     ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
     // One fixed step: transforms moved by game code are pushed to the bodies, the world steps,
     // bodies write their positions back, then the step's contacts are delivered.
     void step(float dt);
@@ -42,22 +63,30 @@ public:
     // Colliders whose circle overlaps the given circle (radius <= 0: the point itself), in creation
     // order. Only enabled colliders on active objects; layerMask filters by object layer.
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, uint32_t layerMask = Layers::kAll) const;
+    // The first collider (creation order) containing p.
     Collider* overlapPoint(Vec2 p, uint32_t layerMask = Layers::kAll) const;
     // A circle of the given radius swept from origin along direction for distance: every collider it
-    // touches, nearest first (ties in creation order).
+    // touches, nearest first (ties in creation order). Colliders that already overlap the circle at the
+    // origin are hits at distance 0.
     std::vector<CastHit> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                     uint32_t layerMask = Layers::kAll) const;
 
-    // Which layers generate contacts with which (all pairs by default).
+    // Which layers generate contacts with which (all pairs by default). Queries ignore this; they
+    // take a mask.
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
 
-    // Internal: colliders and bodies register themselves.
-    struct Impl;
-    Impl& impl() { return *impl_; }
+    // Counts for tests and benchmarks.
+    size_t bodyCount() const;
+    size_t contactCount() const;  // pairs touching after the last step
+
+    PhysicsImpl& impl() { return *impl_; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<PhysicsImpl> impl_;
 };
+
+// Registers CircleCollider and Rigidbody with the type registry.
+void registerPhysicsTypes();
 
 }  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+void registerPhysicsTypes() {
+    TypeRegistry::instance().addComponent<Collider>("CircleCollider");
+    TypeRegistry::instance().addComponent<Rigidbody>("Rigidbody");
+}
+
+}  // namespace engine
