@@ -14,6 +14,7 @@
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer_clicks.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -92,8 +93,11 @@ int runGame(const AppOptions& opt) {
     }
 
     bool quit = false;
+    engine::PointerClicks clicks;
     world.onBeforeFrame = [&] {
-        if (!world.input().replaying() && !display.pumpEvents(world.input())) quit = true;
+        // Events are read even during a replay (the window must stay alive); the replay ignores them.
+        if (!display.pumpEvents(world.input())) quit = true;
+        clicks.update(world);
     };
     world.onRender = [&] { display.render(world); };
 
@@ -106,8 +110,11 @@ int runGame(const AppOptions& opt) {
     long frame = 0;
     auto last = std::chrono::steady_clock::now();
     while (!quit && (opt.frames < 0 || frame < opt.frames)) {
+        // Headless, recorded and replayed runs use the fixed frame time, so a replay sees the same
+        // frames as the run it was recorded from.
         double dt = kHeadlessFrameTime;
-        if (!opt.headless) {
+        bool fixedTime = opt.headless || !opt.recordFile.empty() || !opt.replayFile.empty();
+        if (!fixedTime) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -1,13 +1,328 @@
-// Temporary: being replaced by the real input layer.
 #include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/platform/log.h"
+
 namespace engine {
-struct Input::Recorder {};
-struct Input::Replay {};
+
+// ---------------------------------------------------------------------------------------------
+// Recording: one line per event, "<frame> <type> <id> <x> <y> <amount> <text as hex>", after a
+// header line. Floats are written with %a so a replay sees exactly the values that were recorded.
+
+namespace {
+constexpr const char* kHeader = "dashlight-input 1";
+
+std::string toHex(const std::string& s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out.empty() ? "-" : out;
+}
+
+bool fromHex(const std::string& s, std::string& out) {
+    out.clear();
+    if (s == "-") return true;
+    if (s.size() % 2) return false;
+    auto val = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int a = val(s[i]), b = val(s[i + 1]);
+        if (a < 0 || b < 0) return false;
+        out.push_back(static_cast<char>(a * 16 + b));
+    }
+    return true;
+}
+}  // namespace
+
+struct Input::Recorder {
+    std::ofstream out;
+};
+
+struct Input::Replay {
+    std::vector<std::pair<uint64_t, InputEvent>> events;
+    size_t next = 0;
+    uint64_t lastFrame = 0;
+};
+
 Input::Input() = default;
-Input::~Input() = default;
-void Input::newFrame() {}
-bool Input::startRecording(const std::filesystem::path&, std::string*) { return true; }
-bool Input::startReplay(const std::filesystem::path&, std::string*) { return true; }
-bool Input::replayFinished() const { return true; }
-void Input::stopRecording() {}
+Input::~Input() { stopRecording(); }
+
+void Input::feed(const InputEvent& e) {
+    if (replay_) return;  // a replay owns the input
+    queued_.push_back(e);
+}
+
+void Input::feedSdl(const SDL_Event& ev, float windowWidth, float windowHeight) {
+    InputEvent e;
+    switch (ev.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            touchScreen_ = true;
+            e.type = ev.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
+                     : ev.type == SDL_FINGERUP   ? InputEvent::Type::TouchUp
+                                                 : InputEvent::Type::TouchMove;
+            e.id = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
+            e.position = {ev.tfinger.x * windowWidth, ev.tfinger.y * windowHeight};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID) return;
+            e.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            e.id = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            e.position = {float(ev.button.x), float(ev.button.y)};
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            e.type = InputEvent::Type::MouseMove;
+            e.position = {float(ev.motion.x), float(ev.motion.y)};
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) return;
+            e.type = InputEvent::Type::Scroll;
+            e.amount = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : float(ev.wheel.y);
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) e.amount = -e.amount;
+            break;
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) return;
+            e.type = InputEvent::Type::KeyDown;
+            e.id = ev.key.keysym.sym;
+            break;
+        case SDL_KEYUP:
+            e.type = InputEvent::Type::KeyUp;
+            e.id = ev.key.keysym.sym;
+            break;
+        case SDL_TEXTINPUT:
+            e.type = InputEvent::Type::Text;
+            e.text = ev.text.text;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                e.type = InputEvent::Type::FocusLost;
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                e.type = InputEvent::Type::FocusGained;
+            else
+                return;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: e.type = InputEvent::Type::FocusLost; break;
+        case SDL_APP_DIDENTERFOREGROUND: e.type = InputEvent::Type::FocusGained; break;
+        default: return;
+    }
+    feed(e);
+}
+
+void Input::newFrame() {
+    // What happened last frame settles: ended touches go, the rest are stationary until they move.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    pointerDown_ = pointerUp_ = false;
+    for (int b = 0; b < 3; ++b) buttonsDown_[b] = buttonsUp_[b] = false;
+    keysDown_.clear();
+    scroll_ = 0;
+    text_.clear();
+    backspaces_ = 0;
+    focusLost_ = focusGained_ = false;
+
+    std::vector<InputEvent> events;
+    if (replay_) {
+        Replay& r = *replay_;
+        while (r.next < r.events.size() && r.events[r.next].first <= frame_) events.push_back(r.events[r.next++].second);
+    } else {
+        events.swap(queued_);
+    }
+    if (recorder_) {
+        for (const InputEvent& e : events) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "%llu %d %d %a %a %a ", static_cast<unsigned long long>(frame_),
+                          static_cast<int>(e.type), e.id, double(e.position.x), double(e.position.y),
+                          double(e.amount));
+            recorder_->out << buf << toHex(e.text) << '\n';
+        }
+        recorder_->out.flush();
+    }
+    for (const InputEvent& e : events) apply(e);
+    ++frame_;
+}
+
+namespace {
+Touch* findTouch(std::vector<Touch>& touches, int id) {
+    for (Touch& t : touches)
+        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    return nullptr;
+}
+}  // namespace
+
+void Input::apply(const InputEvent& e) {
+    using T = InputEvent::Type;
+    auto touchDown = [&](int id, Vec2 p) {
+        if (Touch* t = findTouch(touches_, id)) {  // a repeated down moves the touch
+            t->deltaPosition = t->deltaPosition + (p - t->position);
+            t->position = p;
+            return;
+        }
+        touches_.push_back(Touch{id, TouchPhase::Began, p, {}});
+        if (pointerFinger_ < 0) {
+            pointerFinger_ = id;
+            pointerHeld_ = pointerDown_ = true;
+            pointerPos_ = p;
+        }
+    };
+    auto touchMove = [&](int id, Vec2 p) {
+        Touch* t = findTouch(touches_, id);
+        if (!t) return;
+        t->deltaPosition = t->deltaPosition + (p - t->position);
+        t->position = p;
+        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        if (id == pointerFinger_) pointerPos_ = p;
+    };
+    auto touchUp = [&](int id, Vec2 p, bool cancel) {
+        Touch* t = findTouch(touches_, id);
+        if (!t) return;
+        t->deltaPosition = t->deltaPosition + (p - t->position);
+        t->position = p;
+        t->phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
+        if (id == pointerFinger_) {
+            pointerFinger_ = -1;
+            pointerHeld_ = false;
+            pointerUp_ = true;
+            pointerPos_ = p;
+        }
+    };
+    switch (e.type) {
+        case T::TouchDown: touchScreen_ = true; touchDown(e.id, e.position); break;
+        case T::TouchMove: touchMove(e.id, e.position); break;
+        case T::TouchUp: touchUp(e.id, e.position, false); break;
+        case T::TouchCancel: touchUp(e.id, e.position, true); break;
+        case T::MouseDown:
+            mousePos_ = e.position;
+            if (e.id >= 0 && e.id < 3) {
+                buttons_[e.id] = true;
+                buttonsDown_[e.id] = true;
+            }
+            // Without a touch screen the left button is touch 0.
+            if (e.id == 0 && !touchScreen_) touchDown(0, e.position);
+            break;
+        case T::MouseUp:
+            mousePos_ = e.position;
+            if (e.id >= 0 && e.id < 3) {
+                buttons_[e.id] = false;
+                buttonsUp_[e.id] = true;
+            }
+            if (e.id == 0 && !touchScreen_) touchUp(0, e.position, false);
+            break;
+        case T::MouseMove:
+            mousePos_ = e.position;
+            if (!touchScreen_ && buttons_[0]) touchMove(0, e.position);
+            else if (!touchScreen_ && pointerFinger_ < 0) pointerPos_ = e.position;
+            break;
+        case T::Scroll: scroll_ += e.amount; break;
+        case T::KeyDown:
+            if (e.id == SDLK_BACKSPACE) ++backspaces_;
+            if (std::find(keys_.begin(), keys_.end(), e.id) == keys_.end()) keys_.push_back(e.id);
+            keysDown_.push_back(e.id);
+            break;
+        case T::KeyUp: keys_.erase(std::remove(keys_.begin(), keys_.end(), e.id), keys_.end()); break;
+        case T::Text: text_ += e.text; break;
+        case T::FocusLost: focusLost_ = true; break;
+        case T::FocusGained: focusGained_ = true; break;
+    }
+}
+
+bool Input::mouseButton(int b) const { return b >= 0 && b < 3 && buttons_[b]; }
+bool Input::mouseButtonDown(int b) const { return b >= 0 && b < 3 && buttonsDown_[b]; }
+bool Input::mouseButtonUp(int b) const { return b >= 0 && b < 3 && buttonsUp_[b]; }
+
+float Input::axis(std::string_view name) const {
+    if (name == "Mouse ScrollWheel") return scroll_;
+    return 0;
+}
+
+bool Input::key(int code) const { return std::find(keys_.begin(), keys_.end(), code) != keys_.end(); }
+bool Input::keyDown(int code) const { return std::find(keysDown_.begin(), keysDown_.end(), code) != keysDown_.end(); }
+
+bool Input::startRecording(const std::filesystem::path& file, std::string* error) {
+    auto r = std::make_unique<Recorder>();
+    r->out.open(file, std::ios::binary | std::ios::trunc);
+    if (!r->out) {
+        if (error) *error = "cannot write the input recording " + file.string();
+        return false;
+    }
+    r->out << kHeader << '\n';
+    recorder_ = std::move(r);
+    return true;
+}
+
+bool Input::startReplay(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read the input recording " + file.string();
+        return false;
+    }
+    std::string line;
+    if (!std::getline(in, line) || line != kHeader) {
+        if (error) *error = file.string() + ": not an input recording (expected the line \"" + kHeader + "\")";
+        return false;
+    }
+    auto r = std::make_unique<Replay>();
+    int lineNo = 1;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty()) continue;
+        std::istringstream ls(line);
+        unsigned long long frame = 0;
+        int type = 0, id = 0;
+        std::string xs, ys, as, hex;
+        if (!(ls >> frame >> type >> id >> xs >> ys >> as >> hex) || type < 0 ||
+            type > static_cast<int>(InputEvent::Type::FocusGained)) {
+            if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": malformed event line";
+            return false;
+        }
+        InputEvent e;
+        e.type = static_cast<InputEvent::Type>(type);
+        e.id = id;
+        char* end = nullptr;
+        e.position.x = std::strtof(xs.c_str(), &end);
+        e.position.y = std::strtof(ys.c_str(), &end);
+        e.amount = std::strtof(as.c_str(), &end);
+        if (!fromHex(hex, e.text)) {
+            if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": malformed text";
+            return false;
+        }
+        if (!r->events.empty() && frame < r->events.back().first) {
+            if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": frames out of order";
+            return false;
+        }
+        r->events.emplace_back(frame, std::move(e));
+        r->lastFrame = frame;
+    }
+    queued_.clear();
+    replay_ = std::move(r);
+    return true;
+}
+
+bool Input::replayFinished() const { return !replay_ || replay_->next >= replay_->events.size(); }
+
+void Input::stopRecording() {
+    if (recorder_) recorder_->out.flush();
+    recorder_.reset();
+}
+
 }  // namespace engine
