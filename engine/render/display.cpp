@@ -1,40 +1,297 @@
-// Temporary headless-only display; the real window and renderer replace it.
 #include "engine/render/display.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
 namespace engine {
+
 struct Display::Impl {
     DisplayOptions opts;
     bool open = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
+    SDL_Texture* frame = nullptr;    // window: the last frame, kept for screenshots
+    std::unique_ptr<Renderer2D> r2d;
+    Vec2 window_{0, 0}, drawable_{0, 0};
+    bool fullscreen = false;
+    bool initedVideo = false, initedEvents = false;
+
+    void updateSizes() {
+        if (window) {
+            int w = 0, h = 0, pw = 0, ph = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+            window_ = {float(w), float(h)};
+            drawable_ = {float(pw), float(ph)};
+        } else if (surface) {
+            window_ = drawable_ = {float(surface->w), float(surface->h)};
+        }
+        Screen::set(window_, window_.x > 0 ? drawable_.x / window_.x : 1);
+    }
+
+    bool makeHeadless(int w, int h, std::string* error) {
+        r2d.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!surface || !renderer) {
+            if (error) *error = std::string("cannot make a headless surface: ") + SDL_GetError();
+            return false;
+        }
+        r2d = std::make_unique<Renderer2D>(renderer);
+        updateSizes();
+        return true;
+    }
 };
+
 static Display* g_current = nullptr;
+
 Display::Display() : impl_(new Impl) {}
+
 Display::~Display() {
+    close();
     if (g_current == this) g_current = nullptr;
     delete impl_;
 }
+
 Display* Display::current() { return g_current; }
-bool Display::open(const DisplayOptions& o, std::string*) {
-    impl_->opts = o;
-    impl_->open = true;
+
+bool Display::open(const DisplayOptions& o, std::string* error) {
+    close();
+    Impl& d = *impl_;
+    d.opts = o;
+    int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
+    if (o.headless) {
+        // Only events: no video device is needed to draw into memory.
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+                if (error) *error = std::string("cannot start SDL: ") + SDL_GetError();
+                return false;
+            }
+            d.initedEvents = true;
+        }
+        if (!d.makeHeadless(w, h, error)) return false;
+    } else {
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                if (error)
+                    *error = std::string("no display available (") + SDL_GetError() +
+                             "); run with --headless to play without a window";
+                return false;
+            }
+            d.initedVideo = true;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string drv = driver ? driver : "";
+        if (drv == "dummy" || drv == "offscreen" || SDL_GetNumVideoDisplays() < 1) {
+            if (error)
+                *error = "no display available (video driver \"" + drv +
+                         "\"); run with --headless to play without a window";
+            close();
+            return false;
+        }
+        d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!d.window) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            close();
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        d.renderer = SDL_CreateRenderer(d.window, -1, flags);
+        if (!d.renderer) {
+            logWarning(std::string("display: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!d.renderer) {
+            if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+            close();
+            return false;
+        }
+        d.r2d = std::make_unique<Renderer2D>(d.renderer);
+        d.updateSizes();
+    }
+    d.open = true;
     g_current = this;
     return true;
 }
-void Display::close() { impl_->open = false; }
+
+void Display::close() {
+    Impl& d = *impl_;
+    d.r2d.reset();
+    if (d.frame) SDL_DestroyTexture(d.frame);
+    if (d.renderer) SDL_DestroyRenderer(d.renderer);
+    if (d.surface) SDL_FreeSurface(d.surface);
+    if (d.window) SDL_DestroyWindow(d.window);
+    d.frame = nullptr;
+    d.renderer = nullptr;
+    d.surface = nullptr;
+    d.window = nullptr;
+    if (d.initedVideo && SDL_IsTextInputActive()) SDL_StopTextInput();
+    if (d.initedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (d.initedEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    d.initedVideo = d.initedEvents = false;
+    d.open = false;
+}
+
 bool Display::isOpen() const { return impl_->open; }
 bool Display::headless() const { return impl_->opts.headless; }
-bool Display::pumpEvents(Input&) { return true; }
-void Display::render(World&) {}
-bool Display::saveScreenshot(const std::filesystem::path&, std::string* e) {
-    if (e) *e = "screenshots are not available yet";
-    return false;
+
+bool Display::pumpEvents(Input& input) {
+    Impl& d = *impl_;
+    bool keepGoing = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepGoing = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    d.updateSizes();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && d.window) {
+                    d.fullscreen = !d.fullscreen;
+                    SDL_SetWindowFullscreen(d.window, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    d.updateSizes();
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures are gone with the device; they are made again on first use.
+                if (d.r2d) d.r2d->dropTextures();
+                if (d.frame) SDL_DestroyTexture(d.frame);
+                d.frame = nullptr;
+                break;
+            default: break;
+        }
+        input.feedSdl(e, d.window_.x, d.window_.y);
+    }
+    return keepGoing;
 }
-Vec2 Display::windowSize() const { return {float(impl_->opts.width), float(impl_->opts.height)}; }
-Vec2 Display::drawableSize() const { return windowSize(); }
+
+void Display::render(World& world) {
+    Impl& d = *impl_;
+    if (!d.open || !d.renderer) return;
+    if (d.window) {
+        d.updateSizes();
+        // Draw into a texture the size of the drawable, so the frame can still be read back for a
+        // screenshot after it was presented.
+        int fw = 0, fh = 0;
+        if (d.frame) SDL_QueryTexture(d.frame, nullptr, nullptr, &fw, &fh);
+        if (!d.frame || fw != int(d.drawable_.x) || fh != int(d.drawable_.y)) {
+            if (d.frame) SDL_DestroyTexture(d.frame);
+            d.frame = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                        std::max(1, int(d.drawable_.x)), std::max(1, int(d.drawable_.y)));
+        }
+        if (d.frame) SDL_SetRenderTarget(d.renderer, d.frame);
+        d.r2d->drawFrame(world, d.window_, d.drawable_);
+        if (d.frame) {
+            SDL_SetRenderTarget(d.renderer, nullptr);
+            SDL_SetTextureBlendMode(d.frame, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(d.renderer, d.frame, nullptr, nullptr);
+        }
+        SDL_RenderPresent(d.renderer);
+    } else {
+        d.r2d->drawFrame(world, d.window_, d.drawable_);
+        SDL_RenderPresent(d.renderer);
+    }
+}
+
+bool Display::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    Impl& d = *impl_;
+    if (!d.open || !d.renderer) {
+        if (error) *error = "the display is not open";
+        return false;
+    }
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    SDL_Surface* shot = nullptr;
+    if (d.surface) {
+        SDL_RenderFlush(d.renderer);
+        shot = d.surface;
+    } else {
+        if (!d.frame) {
+            if (error) *error = "nothing has been drawn yet";
+            return false;
+        }
+        int w = 0, h = 0;
+        SDL_QueryTexture(d.frame, nullptr, nullptr, &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_SetRenderTarget(d.renderer, d.frame);
+        int rc = shot ? SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) : -1;
+        SDL_SetRenderTarget(d.renderer, nullptr);
+        if (rc != 0) {
+            if (error) *error = std::string("cannot read the frame back: ") + SDL_GetError();
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    int rc = IMG_SavePNG(shot, file.c_str());
+    if (shot != d.surface) SDL_FreeSurface(shot);
+    if (rc != 0) {
+        if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+Vec2 Display::windowSize() const {
+    if (impl_->open) return impl_->window_;
+    return {float(impl_->opts.width), float(impl_->opts.height)};
+}
+
+Vec2 Display::drawableSize() const {
+    if (impl_->open) return impl_->drawable_;
+    return windowSize();
+}
+
 ScreenOrientation Display::orientation() const {
-    return impl_->opts.height > impl_->opts.width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    if (impl_->window) {
+        switch (SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(impl_->window))) {
+            case SDL_ORIENTATION_PORTRAIT: return ScreenOrientation::Portrait;
+            case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenOrientation::PortraitUpsideDown;
+            case SDL_ORIENTATION_LANDSCAPE: return ScreenOrientation::LandscapeLeft;
+            case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeRight;
+            default: break;
+        }
+    }
+#endif
+    Vec2 s = windowSize();
+    return s.y > s.x ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
 }
-void Display::resize(int w, int h) {
-    impl_->opts.width = w;
-    impl_->opts.height = h;
+
+void Display::resize(int width, int height) {
+    Impl& d = *impl_;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    d.opts.width = width;
+    d.opts.height = height;
+    if (!d.open) return;
+    if (d.window) {
+        SDL_SetWindowSize(d.window, width, height);
+        d.updateSizes();
+    } else {
+        // The software renderer belongs to its surface: a new size means a new renderer (and new
+        // textures, which the next frame makes).
+        d.makeHeadless(width, height, nullptr);
+    }
 }
+
 }  // namespace engine

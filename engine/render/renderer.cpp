@@ -1,0 +1,347 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
+
+void prepare(SDL_Texture* t, Color c, bool additive) {
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+    SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+uint64_t hashText(std::string_view s, int px, bool bold, int wrapPx, int align) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    uint64_t params = static_cast<uint64_t>(px) | static_cast<uint64_t>(bold) << 12 |
+                      static_cast<uint64_t>(align) << 13 | static_cast<uint64_t>(wrapPx) << 16;
+    return h ^ (params * 0x9E3779B97F4A7C15ull);
+}
+
+}  // namespace
+
+Renderer2D::Renderer2D(SDL_Renderer* sdl) : sdl_(sdl) {}
+
+Renderer2D::~Renderer2D() { dropTextures(); }
+
+void Renderer2D::dropTextures() {
+    for (auto& [img, e] : textures_)
+        for (SDL_Texture* t : e.levels)
+            if (t) SDL_DestroyTexture(t);
+    textures_.clear();
+    for (auto& [h, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    texts_.clear();
+}
+
+size_t Renderer2D::textureCount() const {
+    size_t n = 0;
+    for (auto& [img, e] : textures_)
+        for (SDL_Texture* t : e.levels) n += t != nullptr;
+    return n;
+}
+
+SDL_Texture* Renderer2D::texture(const SpriteImage& img, int level) {
+    if (img.width <= 0 || img.height <= 0) return nullptr;
+    TextureEntry& e = textures_[&img];
+    if (e.version != img.version) {
+        // Changed pixels: update the full-size texture in place when it still fits (render targets
+        // change every frame), rebuild the smaller levels on demand.
+        SDL_Texture* keep = nullptr;
+        if (!e.levels.empty() && e.levels[0]) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(e.levels[0], nullptr, nullptr, &w, &h);
+            if (w == img.width && h == img.height) {
+                keep = e.levels[0];
+                SDL_UpdateTexture(keep, nullptr, img.pixels.data(), img.width * 4);
+            }
+        }
+        for (SDL_Texture* t : e.levels)
+            if (t && t != keep) SDL_DestroyTexture(t);
+        e.levels.assign(static_cast<size_t>(img.levelCount()), nullptr);
+        e.levels[0] = keep;
+        e.version = img.version;
+    }
+    level = std::clamp(level, 0, static_cast<int>(e.levels.size()) - 1);
+    SDL_Texture*& t = e.levels[static_cast<size_t>(level)];
+    if (!t) {
+        int w = img.width, h = img.height;
+        const uint32_t* px = img.pixels.data();
+        if (level > 0) {
+            const auto& l = img.level(level);
+            w = l.width, h = l.height, px = l.pixels.data();
+        }
+        t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, px, w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+// ---- the frame
+
+void Renderer2D::drawFrame(World& world, Vec2 win, Vec2 drawable) {
+    ++frame_;
+    pixelRatio_ = win.x > 0 ? drawable.x / win.x : 1;
+    Camera* cam = Camera::main(world);
+    Color bg = cam ? cam->backgroundColor : Color::black();
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(sdl_);
+
+    if (cam) {
+        WorldView view;
+        view.center = cam->gameObject().transform().position().xy();
+        view.pixelsPerUnit = cam->unitsPerWorldUnit(win) * pixelRatio_;
+        view.drawable = drawable;
+        items_.clear();
+        auto add = [&](const auto& list) {
+            for (Renderable* r : list)
+                items_.push_back({r->sortingLayerIndex(), r->orderInLayer, r->gameObject().transform().position().z,
+                                  r->serial(), r});
+        };
+        add(world.findAll<SpriteRenderer>());
+        add(world.findAll<LineRenderer>());
+        add(world.findAll<ParticleBurst>());
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;  // farther first
+            return a.serial < b.serial;
+        });
+        for (const Item& it : items_) it.r->draw(*this, view);
+        drawCanvases(world, win, true);
+    }
+    drawCanvases(world, win, false);
+    if (frame_ % 60 == 0) evictTexts();
+}
+
+void Renderer2D::drawCanvases(World& world, Vec2 win, bool worldSpace) {
+    auto canvases = world.findAll<Canvas>();
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                  [&](Canvas* c) {
+                                      return !c->isRoot() || (c->renderMode == CanvasRenderMode::World) != worldSpace;
+                                  }),
+                   canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) {
+        c->layout(win);
+        for (Graphic* g : c->graphics()) g->draw(*this);
+    }
+}
+
+// ---- world primitives
+
+void Renderer2D::drawWorldSprite(const SpriteImage& img, const WorldView& view, Vec2 position, Vec2 size,
+                                 float rotation, bool flipX, bool flipY, Color color, bool additive) {
+    float w = size.x * view.pixelsPerUnit, h = size.y * view.pixelsPerUnit;
+    if (w < 0.25f || h < 0.25f) return;
+    Vec2 c = view.toPixels(position);
+    float reach = w + h;  // covers any rotation about any pivot inside the sprite
+    if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > view.drawable.x || c.y - reach > view.drawable.y) return;
+    Vec2 pv = img.pivot;
+    if (flipX) pv.x = 1 - pv.x;
+    if (flipY) pv.y = 1 - pv.y;
+    SDL_FRect dst{c.x - w * pv.x, c.y - h * (1 - pv.y), w, h};
+    SDL_Texture* t = texture(img, img.levelFor(w, h));
+    if (!t) return;
+    prepare(t, color, additive);
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    float angle = std::fmod(rotation, 360.0f);
+    if (std::fabs(angle) < 0.01f || std::fabs(std::fabs(angle) - 360) < 0.01f) angle = 0;
+    if (angle == 0 && flip == 0) {
+        SDL_RenderCopyF(sdl_, t, nullptr, &dst);
+    } else {
+        SDL_FPoint center{w * pv.x, h * (1 - pv.y)};
+        SDL_RenderCopyExF(sdl_, t, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void Renderer2D::drawTriangles(const SpriteImage* sprite, const SDL_Vertex* v, int n, const int* idx, int ni,
+                               bool additive) {
+    if (n < 3) return;
+    SDL_Texture* t = sprite ? texture(*sprite) : nullptr;
+    if (t) {
+        prepare(t, Color::white(), additive);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(sdl_, t, v, n, idx, ni);
+}
+
+// ---- UI painting (window units in, pixels out)
+
+void Renderer2D::fillSprite(const SpriteImage* sprite, const Rect& r, const Rect& uv, Color c, bool additive) {
+    const float k = pixelRatio_;
+    SDL_FRect dst{r.x * k, r.y * k, r.w * k, r.h * k};
+    if (dst.w <= 0 || dst.h <= 0 || uv.w <= 0 || uv.h <= 0) return;
+    if (!sprite) {
+        SDL_SetRenderDrawBlendMode(sdl_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+        SDL_RenderFillRectF(sdl_, &dst);
+        return;
+    }
+    int level = sprite->levelFor(dst.w / uv.w, dst.h / uv.h);
+    SDL_Texture* t = texture(*sprite, level);
+    if (!t) return;
+    prepare(t, c, additive);
+    bool whole = uv.x <= 0 && uv.y <= 0 && uv.w >= 1 && uv.h >= 1;
+    if (whole) {
+        SDL_RenderCopyF(sdl_, t, nullptr, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                 std::max(1, static_cast<int>(std::lround(uv.w * tw))), std::max(1, static_cast<int>(std::lround(uv.h * th)))};
+    SDL_RenderCopyF(sdl_, t, &src, &dst);
+}
+
+void Renderer2D::fillSliced(const SpriteImage& s, const Rect& r, float borderScale, Color c, bool additive) {
+    SDL_Texture* t = texture(s, 0);
+    if (!t) return;
+    prepare(t, c, additive);
+    const float k = pixelRatio_;
+    float x = r.x * k, y = r.y * k, w = r.w * k, h = r.h * k;
+    if (w <= 0 || h <= 0) return;
+    // Source borders in pixels: left, bottom, right, top (the texture's rows run top down).
+    int L = s.border[0], B = s.border[1], R = s.border[2], T = s.border[3];
+    float bs = borderScale * k;
+    float l = L * bs, b = B * bs, rr = R * bs, tp = T * bs;
+    // Corners shrink together when the rectangle is smaller than they are.
+    float fx = (l + rr) > w ? w / (l + rr) : 1, fy = (b + tp) > h ? h / (b + tp) : 1;
+    float f = std::min(fx, fy);
+    l *= f, b *= f, rr *= f, tp *= f;
+    const int sx[4] = {0, L, s.width - R, s.width};
+    const int sy[4] = {0, T, s.height - B, s.height};
+    const float dx[4] = {x, x + l, x + w - rr, x + w};
+    const float dy[4] = {y, y + tp, y + h - b, y + h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.01f || dst.h <= 0.01f) continue;
+            SDL_RenderCopyF(sdl_, t, &src, &dst);
+        }
+    }
+}
+
+void Renderer2D::fillPolygon(const SpriteImage* sprite, const Vec2* pts, const Vec2* uvs, int count, Color c,
+                             bool additive) {
+    if (count < 3) return;
+    const float k = pixelRatio_;
+    SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    uiVerts_.clear();
+    uiIndices_.clear();
+    for (int i = 0; i < count; ++i) uiVerts_.push_back({{pts[i].x * k, pts[i].y * k}, col, {uvs[i].x, uvs[i].y}});
+    for (int i = 1; i + 1 < count; ++i) uiIndices_.insert(uiIndices_.end(), {0, i, i + 1});
+    drawTriangles(sprite, uiVerts_.data(), count, uiIndices_.data(), static_cast<int>(uiIndices_.size()), additive);
+}
+
+const Renderer2D::TextEntry* Renderer2D::textTexture(std::string_view text, int px, bool bold, int wrapPx, int align) {
+    uint64_t h = hashText(text, px, bold, wrapPx, align);
+    auto it = texts_.find(h);
+    if (it != texts_.end()) {
+        TextEntry& e = it->second;
+        if (e.px == px && e.bold == bold && e.wrapPx == wrapPx && e.align == align && e.text == text) {
+            e.lastUsed = frame_;
+            return e.texture ? &e : nullptr;
+        }
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        texts_.erase(it);
+    }
+    TTF_Font* f = FontLibrary::instance().font(px, bold);
+    if (!f) return nullptr;
+    TextEntry e;
+    e.text = std::string(text);
+    e.px = px, e.bold = bold, e.wrapPx = wrapPx, e.align = align, e.lastUsed = frame_;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surf = nullptr;
+    if (wrapPx > 0 || e.text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                              : (align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT));
+        surf = TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), white, static_cast<Uint32>(wrapPx));
+    } else {
+        surf = TTF_RenderUTF8_Blended(f, e.text.c_str(), white);
+    }
+    if (surf) {
+        e.texture = SDL_CreateTextureFromSurface(sdl_, surf);
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    // A failed render is remembered too, so it isn't retried every frame.
+    auto& slot = texts_[h] = std::move(e);
+    return slot.texture ? &slot : nullptr;
+}
+
+void Renderer2D::evictTexts() {
+    // Strings not drawn for a couple of seconds go (a score counter makes a new one every change).
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + 120 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer2D::drawText(const TextRun& run) {
+    const float k = pixelRatio_;
+    int px = static_cast<int>(std::lround(run.size * k));
+    if (px < 3) return;
+    int hAlign = static_cast<int>(run.align) % 3, vAlign = static_cast<int>(run.align) / 3;
+    int wrapPx = run.wrap ? std::max(1, static_cast<int>(run.rect.w * k)) : 0;
+    const TextEntry* e = run.text.empty() ? nullptr : textTexture(run.text, px, run.bold, wrapPx, hAlign);
+    float w = e ? static_cast<float>(e->w) : 0;
+    float h = e ? static_cast<float>(e->h) : 0;
+    if (!e) {
+        if (!run.caret) return;
+        TTF_Font* f = FontLibrary::instance().font(px, run.bold);
+        h = f ? static_cast<float>(TTF_FontHeight(f)) : px * 1.2f;
+    }
+    float rx = run.rect.x * k, ry = run.rect.y * k, rw = run.rect.w * k, rh = run.rect.h * k;
+    // Whole pixels keep the glyphs sharp.
+    float x = std::round(hAlign == 0 ? rx : (hAlign == 1 ? rx + (rw - w) * 0.5f : rx + rw - w));
+    float y = std::round(vAlign == 0 ? ry : (vAlign == 1 ? ry + (rh - h) * 0.5f : ry + rh - h));
+    if (e) {
+        prepare(e->texture, run.color, false);
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(sdl_, e->texture, nullptr, &dst);
+    }
+    if (run.caret) {
+        float cw = std::max(1.0f, std::round(px / 14.0f));
+        SDL_FRect bar{x + w + cw, y + h * 0.12f, cw, h * 0.76f};
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, channel(run.color.r), channel(run.color.g), channel(run.color.b),
+                               channel(run.color.a));
+        SDL_RenderFillRectF(sdl_, &bar);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A line (or, with wrap or newlines, a block) of UTF-8 text in DejaVu Sans. fontSize is in the
+// widget's own units, so text scales with the canvas. Rendered strings are cached by the renderer,
+// so unchanged text costs one lookup a frame. Labels don't catch taps unless asked to.
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/named_enum.h"
+#include "engine/ui/ui_painter.h"
+
+namespace engine {
+
+DASHLIGHT_NAMED_ENUM_CODEC(TextAlign, "a text alignment such as \"MiddleCenter\"", "UpperLeft", "UpperCenter",
+                           "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter",
+                           "LowerRight");
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 36;
+    bool bold = false;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool wrap = false;
+
+    Text() { raycastTarget = false; }
+
+    static void fields(Fields<Text>& f) {
+        f("text", &Text::text);
+        f("fontSize", &Text::fontSize);
+        f("bold", &Text::bold);
+        f("alignment", &Text::alignment);
+        f("wrap", &Text::wrap);
+        graphicFields(f);
+    }
+
+    void setText(std::string t) { text = std::move(t); }
+    // Width and height of the text on one line, in the widget's units.
+    Vec2 preferredSize() const;
+    // A text cursor after the last character (input fields switch it on).
+    bool showCaret = false;
+
+    void draw(UIPainter& painter) override;
+};
+
+}  // namespace engine
