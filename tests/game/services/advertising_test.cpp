@@ -4,6 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/services/advertising.h"
 #include "game/services/service_config.h"
 #include "game/services/test_ad_overlay.h"
@@ -12,6 +18,29 @@
 using namespace dashlight;
 
 namespace {
+
+constexpr engine::Vec2 kWindow{720, 1280};
+
+bool hasText(engine::GameObject& root, const std::string& text) {
+    for (auto* t : root.getComponentsInChildren<engine::Text>())
+        if (t->text == text) return true;
+    return false;
+}
+
+// The middle of a widget of the overlay, in window units, after a layout.
+engine::Vec2 centreOf(engine::GameObject& root, const char* name) {
+    root.getComponent<engine::Canvas>()->layout(kWindow);
+    engine::GameObject* o = root.transform().find(name);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {-1, -1};
+    const engine::Rect& r = engine::UIRect::of(*o).screenRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+void tap(engine::UISystem& ui, engine::Vec2 at) {
+    ui.handlePointer(at, true, true, false, false);
+    ui.handlePointer(at, false, false, true, false);
+}
 
 struct Event {
     std::string name;
@@ -130,9 +159,20 @@ TEST_F(Ads, AHandlerMayDestroyItsAdvertisementAndNothingFollows) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(Ads, ClosingOrLeavingTheOverlayEndsTheInterstitial) {
+TEST_F(Ads, TheOverlayIsLabelledAndItsButtonsEndTheInterstitial) {
     engine::World world;
     ads.setWorld(&world);
+    engine::UISystem& ui = engine::UISystem::of(world);
+    ui.setWindowSize(kWindow);
+    // A game button under the overlay must not hear taps meant for the advertisement.
+    int gameButtonPresses = 0;
+    engine::GameObject* hud = world.createObject("Hud");
+    hud->addComponent<engine::Canvas>();
+    engine::GameObject* big = world.createObject("Big", hud);
+    engine::UIRect::of(*big).stretch();
+    big->addComponent<engine::Image>();
+    big->addComponent<engine::Button>()->onClick.addListener([&] { ++gameButtonPresses; });
+
     auto ad = gameOverInterstitial();
     run(1);
     ASSERT_TRUE(ads.showing());
@@ -140,22 +180,39 @@ TEST_F(Ads, ClosingOrLeavingTheOverlayEndsTheInterstitial) {
     engine::GameObject* screen = ads.overlay()->root();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->keptAcrossLoads()) << "the game moves on while the advertisement is up";
+    EXPECT_TRUE(hasText(*screen, TestAdOverlay::Label));
     run(10);
     EXPECT_TRUE(ads.showing()) << "in a window the user closes it";
 
-    ads.overlay()->pressClose();
+    tap(ui, centreOf(*screen, "Close"));
     EXPECT_EQ(names().back(), "opening") << "the close arrives from the pump";
     run(0.1);
     EXPECT_EQ(names(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+    EXPECT_EQ(gameButtonPresses, 0);
     world.frame(0.1);
     EXPECT_EQ(world.find("TestAdvertisement"), nullptr);
 
     events.clear();
     ad = gameOverInterstitial();
     run(1);
-    ads.overlay()->pressVisit();
+    ASSERT_NE(ads.overlay()->root(), nullptr);
+    tap(ui, centreOf(*ads.overlay()->root(), "Visit"));
     run(0.1);
     EXPECT_EQ(names(), (std::vector<std::string>{"loaded", "opening", "leaving", "closed"}));
+    EXPECT_EQ(gameButtonPresses, 0);
+    ads.setWorld(nullptr);
+}
+
+TEST_F(Ads, HeadlessRunsCloseTheOverlayThemselves) {
+    engine::World world;
+    ads.setWorld(&world);
+    ads.setAutoClose(2.0);
+    auto ad = gameOverInterstitial();
+    run(1);
+    ASSERT_TRUE(ads.showing());
+    run(2.5);
+    EXPECT_EQ(names(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+    EXPECT_FALSE(ads.showing());
     ads.setWorld(nullptr);
 }
 

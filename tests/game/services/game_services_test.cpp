@@ -5,7 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/services/game_services.h"
 #include "services_fixture.h"
 
@@ -209,4 +213,31 @@ TEST_F(LocalBackend, AnUnreadableStateFileIsKeptAside) {
         ASSERT_TRUE(engine::DataFolder::readFile(dataDir() / "game-services.json.unreadable-1", kept));
         EXPECT_EQ(kept, text);
     }
+}
+
+TEST_F(LocalBackend, TheLeaderboardListsTheBestScoresAndATapAnywhereClosesIt) {
+    engine::World world;
+    engine::UISystem& ui = engine::UISystem::of(world);
+    ui.setWindowSize({1280, 720});
+    LocalGameServices gs;
+    gs.setWorld(&world);
+    for (int64_t s : {40, 900, 15, 300}) gs.reportScore(s, Social::LeaderboardHighScore);
+    gs.showLeaderboard();
+    ASSERT_TRUE(gs.leaderboardShowing());
+    engine::GameObject* screen = world.find("LeaderboardOverlay");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->keptAcrossLoads());
+    std::vector<std::string> rows;
+    for (auto* t : screen->getComponentsInChildren<engine::Text>())
+        if (t->gameObject().name().starts_with("Row")) rows.push_back(t->text);
+    EXPECT_EQ(rows, (std::vector<std::string>{"1.   900", "2.   300", "3.   40", "4.   15"}));
+
+    // On the panel itself, well away from any edge.
+    engine::Vec2 at{640, 300};
+    ui.handlePointer(at, true, true, false, false);
+    ui.handlePointer(at, false, false, true, false);
+    EXPECT_FALSE(gs.leaderboardShowing());
+    world.frame(0.02);
+    EXPECT_EQ(world.find("LeaderboardOverlay"), nullptr);
+    gs.setWorld(nullptr);
 }
