@@ -98,6 +98,7 @@ int runGame(const AppOptions& opt) {
         // Events are read even during a replay (the window must stay alive); the replay ignores them.
         if (!display.pumpEvents(world.input())) quit = true;
         clicks.update(world);
+        beforeGameFrame(world);
     };
     world.onRender = [&] { display.render(world); };
 

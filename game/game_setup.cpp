@@ -7,6 +7,11 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_types.h"
+#include "game/game_types.h"
+#include "game/services/advertising.h"
+#include "game/services/service_types.h"
 
 namespace dashlight {
 
@@ -14,7 +19,15 @@ void registerAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    // Each module lists its own types; see the register*Types functions.
+    engine::registerPhysicsTypes();
+    engine::registerPresentationTypes();
+    registerServiceTypes();
+    registerGameTypes();
+}
+
+void beforeGameFrame(engine::World& world) {
+    // Advertisement events reach their handlers here, on the frame loop, by real time.
+    Advertising::instance().pump(world.time().unscaledTime);
 }
 
 std::filesystem::path defaultAssetsDir() {
@@ -25,6 +38,8 @@ std::filesystem::path defaultAssetsDir() {
 bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors) {
     registerAllTypes();
     size_t before = errors.size();
+    configureServices(assetsDir, errors);
+    attachServiceOverlays(&world);
     if (!std::filesystem::is_directory(assetsDir)) {
         errors.push_back(assetsDir.string() + ": the assets folder is missing");
         return false;
@@ -59,6 +74,6 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     return errors.size() == before;
 }
 
-void addGameSummary(engine::World&, nlohmann::ordered_json&) {}
+void addGameSummary(engine::World&, nlohmann::ordered_json& summary) { addServiceSummary(summary); }
 
 }  // namespace dashlight

@@ -23,6 +23,9 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
 // The assets folder: DASHLIGHT_ASSETS, else the source tree's assets folder.
 std::filesystem::path defaultAssetsDir();
 
+// Runs at the start of every frame, after the input was read: delivers the platform services' events.
+void beforeGameFrame(engine::World& world);
+
 // Adds the game's own numbers to the exit summary.
 void addGameSummary(engine::World& world, nlohmann::ordered_json& summary);
 

@@ -1,0 +1,46 @@
+#pragma once
+// The game scene's notification hub. The figure and the enemies call Notify; the hub runs the
+// listener lists set on its scene object (upgrade assets whose Execute hooks that moment, plus any
+// calls added from code) and its own fixed reactions: the chain-dash slow motion and the stalker's
+// aim at jump start and end, and the end of the run.
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "game/flow/notifications.h"
+#include "game/upgrades/base_upgrade.h"
+
+namespace dashlight {
+
+// An ordered list of parameterless calls: upgrade assets (their Execute) from the scene data, then
+// calls added by code.
+struct ListenerList {
+    std::vector<engine::AssetRef<BaseUpgrade>> upgrades;
+    std::vector<std::function<void()>> calls;
+    void add(std::function<void()> f) { calls.push_back(std::move(f)); }
+    void invoke() const;
+
+    static constexpr bool isRecord = true;
+    static void fields(engine::Fields<ListenerList>& f) { f("upgrades", &ListenerList::upgrades); }
+};
+
+class Observer : public engine::Component {
+public:
+    static Observer* GetObserver;
+
+    int JumpCounter = 0;
+    ListenerList OnJumpStart, OnJumpEnd, OnGameOver, OnKill;
+
+    void Notify(Notifications notification);
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    static void fields(engine::Fields<Observer>& f);
+
+private:
+    void ChaindashTimeScale();
+};
+
+}  // namespace dashlight

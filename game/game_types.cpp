@@ -1,0 +1,41 @@
+#include "game/game_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/ui/ui_manager.h"
+#include "game/upgrades/base_upgrade.h"
+#include "game/upgrades/blast.h"
+#include "game/upgrades/chain_dash.h"
+#include "game/upgrades/detector.h"
+#include "game/upgrades/fast_travel.h"
+#include "game/upgrades/pioneer_star.h"
+#include "game/upgrades/pull.h"
+#include "game/upgrades/push.h"
+#include "game/upgrades/range_upgrade.h"
+#include "game/upgrades/sacrifice_star.h"
+
+namespace dashlight {
+
+namespace {
+void registerUpgrades(engine::TypeRegistry& r) {
+    r.addAsset<BaseUpgrade>("BaseUpgrade");
+    r.addAsset<RangeUpgrade>("RangeUpgrade");
+    r.addAsset<ChainDash>("ChainDash");
+    r.addAsset<FastTravel>("FastTravel");
+    r.addAsset<Pull>("Pull");
+    r.addAsset<Push>("Push");
+    r.addAsset<Blast>("Blast");
+    r.addAsset<Detector>("Detector");
+    r.addAsset<PioneerStar>("PioneerStar");
+    r.addAsset<SacrificeStar>("SacrificeStar");
+}
+
+void registerScreens(engine::TypeRegistry& /*r*/) {}
+}  // namespace
+
+void registerGameTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    registerUpgrades(r);
+    registerScreens(r);
+}
+
+}  // namespace dashlight
