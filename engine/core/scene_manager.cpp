@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -78,11 +79,46 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
         return false;
     }
     for (auto& [k, v] : out.items())
-        if (k != "name" && k != "objects") {
-            errors_.push_back(file + ": /" + k + ": unknown key (expected name, objects)");
+        if (k != "name" && k != "objects" && k != "include") {
+            errors_.push_back(file + ": /" + k + ": unknown key (expected name, objects, include)");
             return false;
         }
     if (!out.contains("objects")) out["objects"] = nlohmann::json::array();
+    if (!out["objects"].is_array()) {
+        errors_.push_back(file + ": /objects: expected an array of objects");
+        return false;
+    }
+    // "include": further files of objects (each {"objects": [...]}, next to the scene file), appended
+    // in order, so a scene can be kept in parts (the HUD apart from the world). Object paths resolve
+    // across the parts.
+    if (auto inc = out.find("include"); inc != out.end()) {
+        if (!inc->is_array()) {
+            errors_.push_back(file + ": /include: expected an array of file names");
+            return false;
+        }
+        nlohmann::json parts = *inc;
+        out.erase("include");
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!parts[i].is_string() || info.inline_) {
+                errors_.push_back(file + ": /include/" + std::to_string(i) + ": expected a file name next to the scene file");
+                return false;
+            }
+            std::filesystem::path part = info.file.parent_path() / parts[i].get<std::string>();
+            std::ifstream pin(part);
+            if (!pin) {
+                errors_.push_back(part.string() + ": cannot open the included scene part (missing?)");
+                return false;
+            }
+            std::stringstream ps;
+            ps << pin.rdbuf();
+            nlohmann::json pj = nlohmann::json::parse(ps.str(), nullptr, false);
+            if (pj.is_discarded() || !pj.is_object() || !pj.contains("objects") || !pj["objects"].is_array()) {
+                errors_.push_back(part.string() + ": /: expected {\"objects\": [...]} (valid JSON)");
+                return false;
+            }
+            for (auto& o : pj["objects"]) out["objects"].push_back(std::move(o));
+        }
+    }
     std::vector<std::string> errs;
     if (!ObjectBuilder::check(out["objects"], file, "/objects", false, errs)) {
         errors_.insert(errors_.end(), errs.begin(), errs.end());
