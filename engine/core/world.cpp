@@ -56,6 +56,7 @@ void World::frame(double dt) {
     time_.unscaledTime += dt;
 
     phase(FramePhase::Input);
+    if (onPollInput) onPollInput();
     input_->newFrame();
     if (onBeforeFrame) onBeforeFrame();
 

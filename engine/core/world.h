@@ -102,7 +102,10 @@ public:
     void frame(double dt);
     // Applies queued destruction now (tests and scene switches use it between frames).
     void flushDestroyed();
-    // Hooks the app fills in: polling input before the frame and drawing after late update.
+    // Hooks the app fills in. onPollInput feeds the events that arrived since the last frame, just
+    // before the input takes them in; onBeforeFrame runs right after, with this frame's input;
+    // onRender draws after late update.
+    std::function<void()> onPollInput;
     std::function<void()> onBeforeFrame;
     std::function<void()> onRender;
     // Called for each phase as it begins; tests use it to check the order.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <sstream>
 
@@ -141,15 +143,17 @@ void Input::newFrame() {
     backspaces_ = 0;
     focusLost_ = focusGained_ = false;
 
-    std::vector<InputEvent> events;
+    std::vector<InputEvent> arrived;
     if (replay_) {
         Replay& r = *replay_;
-        while (r.next < r.events.size() && r.events[r.next].first <= frame_) events.push_back(r.events[r.next++].second);
+        while (r.next < r.events.size() && r.events[r.next].first <= frame_)
+            arrived.push_back(r.events[r.next++].second);
     } else {
-        events.swap(queued_);
+        arrived.swap(queued_);
     }
+    // The recording keeps what arrived; holding over is worked out again on replay, the same way.
     if (recorder_) {
-        for (const InputEvent& e : events) {
+        for (const InputEvent& e : arrived) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "%llu %d %d %a %a %a ", static_cast<unsigned long long>(frame_),
                           static_cast<int>(e.type), e.id, double(e.position.x), double(e.position.y),
@@ -158,7 +162,17 @@ void Input::newFrame() {
         }
         recorder_->out.flush();
     }
-    for (const InputEvent& e : events) apply(e);
+    std::vector<InputEvent> events;
+    events.swap(heldOver_);
+    events.insert(events.end(), std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
+    size_t i = 0;
+    for (; i < events.size(); ++i) {
+        if (endsFreshTouch(events[i])) break;
+        apply(events[i]);
+    }
+    // Keep the order: the release and everything after it wait for the next frame.
+    heldOver_.assign(std::make_move_iterator(events.begin() + static_cast<long>(i)),
+                     std::make_move_iterator(events.end()));
     ++frame_;
 }
 
@@ -169,6 +183,20 @@ Touch* findTouch(std::vector<Touch>& touches, int id) {
     return nullptr;
 }
 }  // namespace
+
+bool Input::endsFreshTouch(const InputEvent& e) const {
+    using T = InputEvent::Type;
+    int id;
+    if (e.type == T::TouchUp || e.type == T::TouchCancel)
+        id = e.id;
+    else if (e.type == T::MouseUp && e.id == 0 && !touchScreen_)
+        id = 0;
+    else
+        return false;
+    for (const Touch& t : touches_)
+        if (t.fingerId == id && t.phase == TouchPhase::Began) return true;
+    return false;
+}
 
 void Input::apply(const InputEvent& e) {
     using T = InputEvent::Type;
@@ -283,42 +311,48 @@ bool Input::startReplay(const std::filesystem::path& file, std::string* error) {
     }
     auto r = std::make_unique<Replay>();
     int lineNo = 1;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": " + what;
+        return false;
+    };
+    constexpr const char* kLineForm = "expected \"<frame> <type> <id> <x> <y> <amount> <text in hex or ->\"";
+    auto number = [](const std::string& text, float& out) {
+        char* end = nullptr;
+        out = std::strtof(text.c_str(), &end);
+        return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+    };
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty()) continue;
         std::istringstream ls(line);
-        unsigned long long frame = 0;
+        std::string fs, xs, ys, as, hex, rest;
         int type = 0, id = 0;
-        std::string xs, ys, as, hex;
-        if (!(ls >> frame >> type >> id >> xs >> ys >> as >> hex) || type < 0 ||
-            type > static_cast<int>(InputEvent::Type::FocusGained)) {
-            if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": malformed event line";
-            return false;
-        }
+        if (!(ls >> fs >> type >> id >> xs >> ys >> as >> hex) || (ls >> rest)) return fail(kLineForm);
+        if (fs.find_first_not_of("0123456789") != std::string::npos || fs.size() > 18)
+            return fail("the frame number \"" + fs + "\" is not a whole number");
+        uint64_t frame = std::stoull(fs);
+        if (type < 0 || type > static_cast<int>(InputEvent::Type::FocusGained))
+            return fail("unknown event type " + std::to_string(type));
         InputEvent e;
         e.type = static_cast<InputEvent::Type>(type);
         e.id = id;
-        char* end = nullptr;
-        e.position.x = std::strtof(xs.c_str(), &end);
-        e.position.y = std::strtof(ys.c_str(), &end);
-        e.amount = std::strtof(as.c_str(), &end);
-        if (!fromHex(hex, e.text)) {
-            if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": malformed text";
-            return false;
-        }
-        if (!r->events.empty() && frame < r->events.back().first) {
-            if (error) *error = file.string() + ":" + std::to_string(lineNo) + ": frames out of order";
-            return false;
-        }
+        if (!number(xs, e.position.x) || !number(ys, e.position.y) || !number(as, e.amount))
+            return fail("a position or amount is not a finite number; " + std::string(kLineForm));
+        if (!fromHex(hex, e.text)) return fail("the text is not hexadecimal");
+        if (!r->events.empty() && frame < r->events.back().first)
+            return fail("frame " + fs + " comes after frame " + std::to_string(r->events.back().first));
         r->events.emplace_back(frame, std::move(e));
         r->lastFrame = frame;
     }
     queued_.clear();
+    heldOver_.clear();
     replay_ = std::move(r);
     return true;
 }
 
-bool Input::replayFinished() const { return !replay_ || replay_->next >= replay_->events.size(); }
+bool Input::replayFinished() const {
+    return !replay_ || (replay_->next >= replay_->events.size() && heldOver_.empty());
+}
 
 void Input::stopRecording() {
     if (recorder_) recorder_->out.flush();

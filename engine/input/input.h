@@ -2,6 +2,10 @@
 // Touches, the pointer, the scroll axis and keys, for one frame at a time. Events arrive from SDL
 // (through feed) or from a replay file; newFrame() turns what arrived since the last frame into this
 // frame's state. Positions are in window units, origin top-left, y down.
+//
+// A touch always shows its Began phase for a frame: when a touch (or the left button standing in for
+// touch 0) goes down and up between two frames, the release and whatever arrived after it are held
+// over to the next frame. A quick tap is then seen as Began, then Ended.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +52,8 @@ public:
     void feedSdl(const SDL_Event& e, float windowWidth, float windowHeight);
     // Starts this frame: applies the events fed since the last frame (or the replay's events).
     void newFrame();
+    // Frames started so far; a recording numbers its events by this count.
+    uint64_t frameNumber() const { return frame_; }
 
     // ---- touches
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -80,6 +86,9 @@ public:
     bool focusGained() const { return focusGained_; }
 
     // ---- recording and replay, frame by frame
+    // A recording holds, for each frame, the events that arrived before it. Replaying it from the first
+    // frame of a run gives that run's input state on every frame. A file that is not a recording, or
+    // is damaged, is refused with a message naming the file, the line and the problem.
     bool startRecording(const std::filesystem::path& file, std::string* error = nullptr);
     bool startReplay(const std::filesystem::path& file, std::string* error = nullptr);
     bool replaying() const { return replay_ != nullptr; }
@@ -88,7 +97,10 @@ public:
 
 private:
     void apply(const InputEvent& e);
+    // Whether e would end a touch that began in this frame (and so has to wait a frame).
+    bool endsFreshTouch(const InputEvent& e) const;
     std::vector<InputEvent> queued_;
+    std::vector<InputEvent> heldOver_;  // from the last frame, applied before anything new
     std::vector<Touch> touches_;
     bool touchScreen_ = false;
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
