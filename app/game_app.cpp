@@ -94,9 +94,11 @@ int runGame(const AppOptions& opt) {
 
     bool quit = false;
     engine::PointerClicks clicks;
-    world.onBeforeFrame = [&] {
+    world.onPollInput = [&] {
         // Events are read even during a replay (the window must stay alive); the replay ignores them.
         if (!display.pumpEvents(world.input())) quit = true;
+    };
+    world.onBeforeFrame = [&] {
         clicks.update(world);
         beforeGameFrame(world);
     };
