@@ -1,6 +1,9 @@
 #include "game/game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/flow/observer.h"
+#include "game/player/destroy.h"
+#include "game/player/touch_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/base_upgrade.h"
 #include "game/upgrades/blast.h"
@@ -30,12 +33,18 @@ void registerUpgrades(engine::TypeRegistry& r) {
 }
 
 void registerScreens(engine::TypeRegistry& /*r*/) {}
+void registerFlow(engine::TypeRegistry& r) {
+    r.addComponent<Observer>("Observer");
+    r.addComponent<Destroy>("Destroy");
+    r.addComponent<touchController>("touchController");
+}
 }  // namespace
 
 void registerGameTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::instance();
     registerUpgrades(r);
     registerScreens(r);
+    registerFlow(r);
 }
 
 }  // namespace dashlight
