@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/game_app.h"
+#include "game/services/advertising.h"
 #if __has_include("game/persistence/save_cli.h")
 #include "game/persistence/save_cli.h"
 #define DASHLIGHT_HAS_SAVE_CLI 1
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     }
     if (development) o.release = false;
     if (release) o.release = true;
+    if (auto* ads = dynamic_cast<dashlight::LocalAdvertising*>(&dashlight::Advertising::instance())) {
+        if (auto outcome = dashlight::parseAdOutcome(o.ads)) ads->setOutcome(*outcome);
+        // Nobody is there to close a test advertisement in these runs.
+        if (o.headless || o.autoplay) ads->setAutoClose(3.0);
+    }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384) {
         std::cerr << "dashlight: --size out of range" << std::endl;

@@ -9,7 +9,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "game/flow/analytics_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_types.h"
+#include "game/persistence/save_manager.h"
 #include "game/services/advertising.h"
 #include "game/services/service_types.h"
 
@@ -74,6 +77,21 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     return errors.size() == before;
 }
 
-void addGameSummary(engine::World&, nlohmann::ordered_json& summary) { addServiceSummary(summary); }
+void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
+    if (const GameManager* gm = GameManager::GetGameManager) {
+        summary["gameState"] = gm->gameState;
+        summary["sessionScore"] = gm->sessionScore;
+        summary["score"] = gm->score;
+        summary["highScore"] = gm->highScore;
+        summary["SkillPoint"] = gm->SkillPoint;
+        summary["SkillPointTotal"] = gm->SkillPointTotal;
+        summary["starchart"] = gm->StarchartData.size();
+    }
+    const AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager;
+    summary["runs"] = am ? am->GameCount : GameManager::runsStarted;
+    summary["gameOvers"] = GameManager::gameOvers;
+    summary["saves"] = {{"written", SaveManager::savesWritten}, {"failed", SaveManager::savesFailed}};
+    addServiceSummary(summary);
+}
 
 }  // namespace dashlight

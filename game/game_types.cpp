@@ -1,6 +1,8 @@
 #include "game/game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/flow/game_manager.h"
+#include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
 #include "game/player/destroy.h"
 #include "game/player/touch_controller.h"
@@ -44,6 +46,8 @@ void registerGameTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::instance();
     registerUpgrades(r);
     registerScreens(r);
+    r.addComponent<GameManager>("GameManager");
+    r.addAsset<SaveManager>("SaveManager");
     registerFlow(r);
 }
 

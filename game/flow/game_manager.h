@@ -128,6 +128,10 @@ public:
 
     static void fields(engine::Fields<GameManager>& f);
 
+    // Runs started and ended since launch, for the run summary.
+    static inline int runsStarted = 0;
+    static inline int gameOvers = 0;
+
 private:
     int sceneListener_ = -1;
 };

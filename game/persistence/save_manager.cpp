@@ -1,0 +1,100 @@
+#include "game/persistence/save_manager.h"
+
+#include <sstream>
+
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+#include "game/flow/analytics_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/persistence/save_file.h"
+
+namespace dashlight {
+
+namespace {
+std::string number(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+}  // namespace
+
+std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(const std::string& FileName) {
+    const std::filesystem::path& folder = engine::DataFolder::path();
+    engine::logInfo(folder.string());
+    // The file handling falls back to the backup when the file itself is gone or damaged, and moves
+    // a damaged file aside (never deleting it), so a bad read costs nothing that was on disk.
+    SaveReadResult r = SaveFile::read(folder / FileName);
+    if (!r.game) return std::nullopt;
+    return std::move(r.game);
+}
+
+bool SaveManager::SaveToFile(const std::string& FileName, const dashlight::SaveGame& saveData) {
+    if (SaveFile::write(engine::DataFolder::path() / FileName, saveData)) {
+        ++savesWritten;
+        return true;
+    }
+    ++savesFailed;  // already logged; the previous file is kept and the game goes on
+    return false;
+}
+
+void SaveManager::LoadGame() {
+    std::optional<dashlight::SaveGame> read = ReadFromFile(Path);
+    dashlight::SaveGame record = read ? std::move(*read) : dashlight::SaveGame::newRecord();
+    // A foreign record may carry fewer flags (or none): the missing ones read as locked.
+    record.normalizeUpgradeFlags();
+
+    if (GameManager* gm = GameManager::GetGameManager) {
+        gm->score = record.Score;
+        engine::logInfo("Loaded Score: " + number(gm->score));
+        gm->highScore = record.HighScore;
+        gm->SkillPoint = record.SkillPointsCurrent;
+        gm->SkillPointTotal = record.SkillPointsTotal;
+    }
+
+    for (size_t i = 0; i < dashlight::SaveGame::UpgradeFlagCount && i < Upgrades.size(); ++i)
+        if (Upgrades[i]) Upgrades[i]->Unlocked = (*record.UnlockedUpgrades)[i];
+
+    if (GameManager* gm = GameManager::GetGameManager) {
+        gm->StarchartData.clear();
+        if (record.StarchartSaveData)
+            for (const auto& entry : *record.StarchartSaveData)
+                // A null slot in a foreign file has nothing to rebuild; a default entry would put a
+                // star at the origin that was never there.
+                if (entry) gm->StarchartData.push_back(*entry);
+    }
+
+    if (AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager) {
+        am->GameCount = record.GameCount;
+        am->LastSaveTime = record.SaveTime;
+        am->SendReturnTime();
+    }
+}
+
+void SaveManager::SaveGame() {
+    engine::logInfo("Saving game...");
+    GameManager* gm = GameManager::GetGameManager;
+    if (!gm) {
+        // The live numbers live in the game manager; writing a record without them would replace the
+        // player's progress with zeros.
+        engine::logWarning("Save: there is no game manager; the save file is left as it is");
+        return;
+    }
+    dashlight::SaveGame record = dashlight::SaveGame::newRecord();
+    record.Score = gm->score;
+    record.HighScore = gm->highScore;
+    record.SkillPointsCurrent = gm->SkillPoint;
+    record.SkillPointsTotal = gm->SkillPointTotal;
+    for (size_t i = 0; i < dashlight::SaveGame::UpgradeFlagCount && i < Upgrades.size(); ++i)
+        if (Upgrades[i]) (*record.UnlockedUpgrades)[i] = Upgrades[i]->Unlocked;
+
+    record.StarchartSaveData.emplace();
+    for (const StarchartObjectData& entry : gm->StarchartData) record.StarchartSaveData->push_back(entry);
+
+    if (AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager) record.GameCount = am->GameCount;
+
+    SaveToFile(Path, record);
+}
+
+void SaveManager::ResetSave() { SaveToFile(Path, dashlight::SaveGame::newRecord()); }
+
+}  // namespace dashlight
