@@ -16,6 +16,20 @@ std::filesystem::path Preferences::file() const { return DataFolder::path() / "p
 
 void Preferences::reload() { loaded_ = false; }
 
+std::optional<std::map<std::string, int>> Preferences::parse(std::string_view text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    std::map<std::string, int> values;
+    for (auto& [k, v] : j.items()) {
+        if (!v.is_number_integer()) return std::nullopt;
+        long long n = v.get<long long>();
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX) return std::nullopt;
+        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+        values[k] = static_cast<int>(n);
+    }
+    return values;
+}
+
 void Preferences::ensureLoaded() {
     std::filesystem::path f = file();
     if (loaded_ && loadedFrom_ == f) return;
@@ -25,25 +39,10 @@ void Preferences::ensureLoaded() {
     std::error_code ec;
     if (!std::filesystem::exists(f, ec)) return;
     std::string text, err;
-    bool ok = DataFolder::readFile(f, text, &err);
-    nlohmann::json j;
-    if (ok) {
-        j = nlohmann::json::parse(text, nullptr, false);
-        ok = !j.is_discarded() && j.is_object();
-    }
-    if (ok) {
-        for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer()) {
-                long long n = v.get<long long>();
-                if (n >= INT32_MIN && n <= INT32_MAX) {
-                    values_[k] = static_cast<int>(n);
-                    continue;
-                }
-            }
-            ok = false;
-            break;
-        }
-    }
+    std::optional<std::map<std::string, int>> parsed;
+    if (DataFolder::readFile(f, text, &err)) parsed = parse(text);
+    bool ok = parsed.has_value();
+    if (ok) values_ = std::move(*parsed);
     if (!ok) {
         values_.clear();
         std::filesystem::path aside = DataFolder::asideName(f, "unreadable");

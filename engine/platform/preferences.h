@@ -4,7 +4,9 @@
 // and kept aside under another name, never silently dropped.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,6 +21,8 @@ public:
     void reload();
     // The file in use.
     std::filesystem::path file() const;
+    // The values a prefs file holds, or nothing when its text is not an object of 32-bit integers.
+    static std::optional<std::map<std::string, int>> parse(std::string_view text);
 
 private:
     void ensureLoaded();

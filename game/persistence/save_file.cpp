@@ -1,5 +1,10 @@
 #include "game/persistence/save_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "engine/platform/data_folder.h"
@@ -25,6 +30,12 @@ Attempt tryRead(const fs::path& p) {
     std::error_code ec;
     a.exists = fs::exists(p, ec);
     if (!a.exists) return a;
+    // Whatever sits there, a file far larger than any save is not read into memory.
+    uintmax_t size = fs::file_size(p, ec);
+    if (!ec && size > NrbfReader::MaxInputBytes) {
+        a.error = "file of " + std::to_string(size) + " bytes is larger than a save can be";
+        return a;
+    }
     std::string why;
     if (!DataFolder::readFile(p, a.bytes, &why)) {
         a.error = why;
@@ -48,6 +59,52 @@ void keepAside(const fs::path& p, SaveReadResult& result) {
     }
     engine::logError("Save: kept the unreadable " + p.string() + " as " + aside.string());
     result.keptAside.push_back(aside);
+}
+
+std::string lastError(const std::string& what) { return what + " (" + std::strerror(errno) + ")"; }
+
+// Writes bytes to a new file at p and makes them durable. On failure p is removed again.
+bool writeSynced(const fs::path& p, const std::string& bytes, std::string& error) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = lastError("cannot create " + p.string());
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        error = lastError(what + " " + p.string());
+        ::close(fd);
+        ::unlink(p.c_str());
+        return false;
+    };
+    for (size_t off = 0; off < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("cannot write");
+        off += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("cannot sync");
+    if (::close(fd) != 0) {
+        error = lastError("cannot close " + p.string());
+        ::unlink(p.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Makes the file now at `current` the backup: a second name for the same file when the file
+// system allows it (nothing is copied), a copy otherwise. Either way the switch is one rename.
+bool refreshBackup(const fs::path& current, const std::string& currentBytes, const fs::path& bak,
+                   std::string& error) {
+    fs::path tmp = bak;
+    tmp += ".tmp";
+    ::unlink(tmp.c_str());
+    if (::link(current.c_str(), tmp.c_str()) == 0) {
+        if (::rename(tmp.c_str(), bak.c_str()) == 0) return true;
+        error = lastError("cannot rename " + tmp.string() + " to " + bak.string());
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return DataFolder::writeFileAtomic(bak, currentBytes, &error);
 }
 
 }  // namespace
@@ -102,21 +159,36 @@ SaveReadResult SaveFile::read(const fs::path& path) {
 bool SaveFile::write(const fs::path& path, const SaveGame& game, std::string_view libraryName) {
     try {
         std::string bytes = NrbfWriter::encode(game, libraryName);
+        auto failed = [&](const std::string& why) {
+            engine::logError("Save: could not write " + path.string() + ": " + why + "; the previous save file is kept");
+            return false;
+        };
+
+        // The new file is complete and on disk before anything else changes, so a failure here
+        // (full disk, read-only folder) leaves both the file and its backup as they were.
+        fs::path tmp = path;
+        tmp += ".tmp";
+        std::string error;
+        if (!writeSynced(tmp, bytes, error)) return failed(error);
 
         // The file being replaced becomes the backup, but only when it is good: a damaged file
         // must not push out the last good backup.
         Attempt old = tryRead(path);
-        if (old.game) {
-            std::string error;
-            if (!DataFolder::writeFileAtomic(backupPath(path), old.bytes, &error))
-                engine::logWarning("Save: could not refresh the backup: " + error);
-        }
+        if (old.game && !refreshBackup(path, old.bytes, backupPath(path), error))
+            engine::logWarning("Save: could not refresh the backup: " + error);
 
-        std::string error;
-        if (!DataFolder::writeFileAtomic(path, bytes, &error)) {
-            engine::logError("Save: could not write " + path.string() + ": " + error +
-                             "; the previous save file is kept");
-            return false;
+        // Until this rename the old file is in place; after it the new one is. Nothing in between.
+        if (::rename(tmp.c_str(), path.c_str()) != 0) {
+            error = lastError("cannot rename " + tmp.string() + " to " + path.string());
+            ::unlink(tmp.c_str());
+            return failed(error);
+        }
+        // Make the renames themselves durable.
+        fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
         }
         return true;
     } catch (const std::exception& e) {

@@ -117,17 +117,51 @@ TEST_F(SaveFileTest, WhenNothingDecodesBothFilesAreKeptAsideAndANewRecordStarts)
     EXPECT_EQ(filesInFolder().size(), 3u);
 }
 
-// Tests may run as root, where permissions do not stop a write; a directory in the temp file's
-// place and a regular file as the parent folder do.
+// Tests may run as root, where permissions do not stop a write: the faults are made otherwise.
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-    ASSERT_TRUE(SaveFile::write(save, recordWithScore(1)));
-    std::string before = readBytes(save);
-    fs::create_directory(dir / "save.save.tmp");
-    EXPECT_FALSE(SaveFile::write(save, recordWithScore(2)));
-    EXPECT_EQ(readBytes(save), before);
-    EXPECT_TRUE(log.contains("could not write"));
-    EXPECT_TRUE(log.contains("the previous save file is kept"));
+    struct Case {
+        const char* name;
+        void (*fault)(const fs::path& dir);
+        const char* logged;  // the reason the log line gives
+    };
+    const Case cases[] = {
+        {"a directory where the temporary file goes",
+         [](const fs::path& d) { fs::create_directory(d / "save.save.tmp"); }, "cannot create"},
+        // Writes through the temporary file's name land on a device that is always full.
+        {"full disk", [](const fs::path& d) { fs::create_symlink("/dev/full", d / "save.save.tmp"); },
+         "No space left on device"},
+        {"read-only folder",
+         [](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+             // As root the folder stays writable; fall back to the directory fault.
+             if (::geteuid() == 0) {
+                 fs::permissions(d, fs::perms::owner_all);
+                 fs::create_directory(d / "save.save.tmp");
+             }
+         },
+         "cannot create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder(c.name);
+        fs::path file = folder / "save.save";
+        ASSERT_TRUE(SaveFile::write(file, recordWithScore(1)));
+        ASSERT_TRUE(SaveFile::write(file, recordWithScore(2)));
+        std::string before = readBytes(file), backup = readBytes(SaveFile::backupPath(file));
+        log.lines.clear();
+        c.fault(folder.path());
 
+        EXPECT_FALSE(SaveFile::write(file, recordWithScore(3)));
+        fs::permissions(folder.path(), fs::perms::owner_all);
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(readBytes(SaveFile::backupPath(file)), backup);
+        EXPECT_TRUE(log.contains("could not write " + file.string())) << ::testing::PrintToString(log.lines);
+        EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines);
+        EXPECT_TRUE(log.contains("the previous save file is kept"));
+        EXPECT_EQ(SaveFile::read(file).game, recordWithScore(2));
+    }
+
+    // A folder that cannot exist: its parent is a plain file.
     writeBytes(dir / "plain-file", "x");
     EXPECT_FALSE(SaveFile::write(dir / "plain-file" / "save.save", recordWithScore(2)));
 }

@@ -89,12 +89,12 @@ inline bool sameJson(const ordered_json& a, const ordered_json& b, std::string* 
     return a == b ? true : fail();
 }
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test (and per tag within a test), removed afterwards.
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    explicit ScratchFolder(const std::string& tag = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name() + (tag.empty() ? "" : "." + tag);
         for (char& c : name)
             if (c == '/') c = '_';
         dir_ = fs::temp_directory_path() / ("dashlight-" + std::to_string(::getpid()) + "-" + name);
