@@ -1,0 +1,55 @@
+#include "game/menu/localization_manager.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace dashlight {
+
+const std::string& LocalizationManager::Translate(const std::string& key) const {
+    for (const auto& p : StringDictionary)
+        if (p.Key == key) return p.Value;
+    return key;
+}
+
+const std::string& Translate(const LocalizationManager* loc, const std::string& key) {
+    return loc ? loc->Translate(key) : key;
+}
+
+void LocalizationManager::RefreshText(engine::Text* t) const {
+    if (!t) return;
+    for (const auto& p : StringDictionary) {
+        if (p.Key == t->text) {
+            t->text = p.Value;
+            return;
+        }
+    }
+}
+
+void LocalizationManager::RefreshSprite(engine::Image* img) const {
+    if (!img) return;
+    for (const auto& p : SpriteDictionary) {
+        if (p.Key == img->sprite) {
+            img->sprite = p.Value;
+            return;
+        }
+    }
+}
+
+void LocalizationManager::RefreshTextAll(engine::World& world) const {
+    for (engine::Text* t : world.findAllDerived<engine::Text>()) RefreshText(t);
+}
+
+void LocalizationManager::RefreshSpriteAll(engine::World& world) const {
+    for (engine::Image* img : world.findAllDerived<engine::Image>()) RefreshSprite(img);
+}
+
+void LocalizationManager::RefreshTextAll() const {
+    if (engine::World* w = engine::World::current()) RefreshTextAll(*w);
+}
+
+void LocalizationManager::RefreshSpriteAll() const {
+    if (engine::World* w = engine::World::current()) RefreshSpriteAll(*w);
+}
+
+}  // namespace dashlight
