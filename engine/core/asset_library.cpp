@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/json_file.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -51,15 +52,16 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std:
     };
     std::vector<Pending> pending;
     for (auto& f : files) {
-        std::ifstream in(f);
-        json doc = json::parse(in, nullptr, false);
-        if (doc.is_discarded()) {
-            errors.push_back(f.string() + ": not valid JSON");
+        json doc;
+        std::string err;
+        if (!readJsonFile(f, doc, err)) {
+            errors.push_back(err);
             continue;
         }
         json list = doc.is_array() ? doc : json::array({doc});
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string path = doc.is_array() ? "/" + std::to_string(i) : "";
+            std::string path;
+            if (doc.is_array()) path.append("/").append(std::to_string(i));
             const json& a = list[i];
             if (!a.is_object() || !a.contains("type") || !a["type"].is_string() || !a.contains("name") ||
                 !a["name"].is_string()) {

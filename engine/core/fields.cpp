@@ -37,14 +37,39 @@ bool readColor(const json& j, Color& out) {
     return false;
 }
 
-bool FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext&) {
+bool FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext& ctx) {
     if (j.is_null()) {
         out = {};
         return true;
     }
     if (!j.is_string()) return false;
     out.name = j.get<std::string>();
+    if (ctx.templateExists && !out.name.empty()) {
+        // Checked once everything is read: a template may name one that comes later in the folder.
+        ctx.deferred.push_back([name = out.name, where = ctx.path](LoadContext& c) {
+            if (c.templateExists(name)) return;
+            std::string saved = c.path;
+            c.path = where;
+            c.fail("no template named \"" + name + "\"");
+            c.path = saved;
+        });
+    }
     return true;
+}
+
+std::string dataTypeName(const std::type_info& type) {
+    return TypeRegistry::instance().nameOf(std::type_index(type));
+}
+
+bool specHasComponent(const json& spec, const std::type_info& type) {
+    auto it = spec.find("components");
+    if (it == spec.end() || !it->is_array()) return false;
+    for (const json& c : *it) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+        const auto* t = TypeRegistry::instance().component(c["type"].get<std::string>());
+        if (t && t->type == std::type_index(type)) return true;
+    }
+    return false;
 }
 
 Component* findComponentByType(GameObject* obj, const std::type_info& type) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -52,9 +53,12 @@ public:
     std::function<Asset*(const std::string& name)> resolveAsset;
     // When true, nothing is resolved (validation only); references are checked by name.
     bool dryRun = false;
-    std::function<bool(const std::string&)> pathExists;  // for dry runs
+    // Dry runs: the spec of the object at an object path in the tree being checked, or null.
+    std::function<const json*(const std::string&)> specAt;
+    // Whether a template of that name exists; when set, naming a missing one is an error.
+    std::function<bool(const std::string&)> templateExists;
 
-    void fail(const std::string& what) { errors.push_back(file + ": " + path + ": " + what); }
+    void fail(const std::string& what) { errors.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what); }
 };
 
 template <class T, class = void>
@@ -203,6 +207,10 @@ struct FieldCodec<std::array<T, N>> {
 
 GameObject* resolveObjectPath(const json& j, LoadContext& ctx, bool& ok);
 Component* findComponentByType(GameObject* obj, const std::type_info& type);
+// The name data files use for a type (the registered name), for messages.
+std::string dataTypeName(const std::type_info& type);
+// Whether an object spec lists a component of exactly that type.
+bool specHasComponent(const json& spec, const std::type_info& type);
 
 template <class T>
 struct FieldCodec<Ref<T>> {
@@ -217,12 +225,19 @@ struct FieldCodec<Ref<T>> {
         std::string path = j.get<std::string>();
         if (ctx.dryRun) {
             ctx.deferred.push_back([path, where](LoadContext& c) {
-                if (c.pathExists && !c.pathExists(path)) {
-                    std::string saved = c.path;
-                    c.path = where;
-                    c.fail("no object at \"" + path + "\"");
-                    c.path = saved;
-                }
+                if (!c.specAt) return;
+                const json* spec = c.specAt(path);
+                std::string problem;
+                if (!spec)
+                    problem = "no object at \"" + path + "\"";
+                else if constexpr (!std::is_same_v<T, GameObject>)
+                    if (!specHasComponent(*spec, typeid(T)))
+                        problem = "object \"" + path + "\" has no " + dataTypeName(typeid(T));
+                if (problem.empty()) return;
+                std::string saved = c.path;
+                c.path = where;
+                c.fail(problem);
+                c.path = saved;
             });
             return true;
         }
@@ -237,7 +252,7 @@ struct FieldCodec<Ref<T>> {
                 *target = Ref<GameObject>(obj);
             } else {
                 T* comp = static_cast<T*>(findComponentByType(obj, typeid(T)));
-                if (!comp) c.fail("object \"" + path + "\" has no " + typeid(T).name());
+                if (!comp) c.fail("object \"" + path + "\" has no " + dataTypeName(typeid(T)));
                 *target = Ref<T>(comp);
             }
             c.path = saved;
@@ -339,7 +354,7 @@ bool FieldCodec<T, std::enable_if_t<T::isRecord>>::read(const json& j, T& out, L
     if (!j.is_object()) return false;
     Fields<T> f;
     T::fields(f);
-    applyFields(&out, f.list, j, ctx, typeid(T).name());
+    applyFields(&out, f.list, j, ctx, dataTypeName(typeid(T)));
     return true;
 }
 

@@ -158,13 +158,15 @@ struct Walker {
     }
 };
 
-bool pathExistsIn(const json& objects, const std::string& path, bool rootIsTemplate) {
-    if (rootIsTemplate && (path == "." || path.empty())) return true;
+// The object spec at an object path, or null.
+const json* specAt(const json& objects, const std::string& path, bool rootIsTemplate) {
+    if (rootIsTemplate && (path == "." || path.empty()))
+        return objects.is_array() && !objects.empty() ? &objects[0] : nullptr;
     const json* level = &objects;
     if (rootIsTemplate) {
-        if (!objects.is_array() || objects.empty() || !objects[0].is_object()) return false;
+        if (!objects.is_array() || objects.empty() || !objects[0].is_object()) return nullptr;
         auto it = objects[0].find("children");
-        if (it == objects[0].end()) return false;
+        if (it == objects[0].end()) return nullptr;
         level = &*it;
     }
     size_t start = 0;
@@ -178,13 +180,17 @@ bool pathExistsIn(const json& objects, const std::string& path, bool rootIsTempl
                     found = &o;
                     break;
                 }
-        if (!found) return false;
-        if (slash == std::string::npos) return true;
+        if (!found || slash == std::string::npos) return found;
         auto it = found->find("children");
-        if (it == found->end()) return false;
+        if (it == found->end()) return nullptr;
         level = &*it;
         start = slash + 1;
     }
+}
+
+// A template file holds its one object at the top; a scene's objects are an array.
+std::string pathOf(const std::string& listPath, size_t i, bool rootIsTemplate) {
+    return rootIsTemplate ? listPath : listPath + "/" + std::to_string(i);
 }
 
 void setupAssets(LoadContext& ctx) {
@@ -194,18 +200,21 @@ void setupAssets(LoadContext& ctx) {
 }  // namespace
 
 bool ObjectBuilder::check(const json& objects, const std::string& file, const std::string& jsonPath,
-                          bool rootIsTemplate, std::vector<std::string>& errors) {
+                          bool rootIsTemplate, std::vector<std::string>& errors, const json* scope,
+                          std::function<bool(const std::string&)> templateExists) {
     LoadContext ctx;
     ctx.file = file;
     ctx.dryRun = true;
+    ctx.templateExists = std::move(templateExists);
     setupAssets(ctx);
-    ctx.pathExists = [&](const std::string& p) { return pathExistsIn(objects, p, rootIsTemplate); };
+    const json& names = scope ? *scope : objects;
+    ctx.specAt = [&](const std::string& p) { return specAt(names, p, rootIsTemplate); };
     Walker w{nullptr, ctx, -1, {}};
     if (!objects.is_array()) {
         ctx.path = jsonPath;
         ctx.fail("expected an array of objects");
     } else {
-        for (size_t i = 0; i < objects.size(); ++i) w.walk(objects[i], jsonPath + "/" + std::to_string(i), nullptr);
+        for (size_t i = 0; i < objects.size(); ++i) w.walk(objects[i], pathOf(jsonPath, i, rootIsTemplate), nullptr);
     }
     for (auto& d : ctx.deferred) d(ctx);
     errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
@@ -224,7 +233,7 @@ std::vector<GameObject*> ObjectBuilder::build(World& world, const json& objects,
     Walker w{&world, ctx, sceneNumber, {}};
     if (objects.is_array())
         for (size_t i = 0; i < objects.size(); ++i) {
-            GameObject* o = w.walk(objects[i], jsonPath + "/" + std::to_string(i), parent);
+            GameObject* o = w.walk(objects[i], pathOf(jsonPath, i, rootIsTemplate), parent);
             if (o) roots.push_back(o);
         }
     if (!roots.empty()) {

@@ -6,6 +6,7 @@
 //    "children": [ ...objects... ]}
 // Every key is checked: an unknown key, component type or field is an error naming the file and
 // the JSON path.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,12 @@ class ObjectBuilder {
 public:
     // Checks a list of object specs without building anything. Object references are checked
     // against the names in the same list (rootIsTemplate: "." names the first object and paths
-    // start below it).
+    // start below it). scope, when given, is the whole list that references may name (a scene kept in
+    // parts checks each part against all of them). templateExists, when given, makes a template
+    // reference to a missing template an error.
     static bool check(const json& objects, const std::string& file, const std::string& jsonPath,
-                      bool rootIsTemplate, std::vector<std::string>& errors);
+                      bool rootIsTemplate, std::vector<std::string>& errors, const json* scope = nullptr,
+                      std::function<bool(const std::string&)> templateExists = {});
     // Builds the objects into the world inside a batch, so no component runs before all exist and
     // every reference is resolved. Returns the top-level objects (empty with errors on failure).
     static std::vector<GameObject*> build(World& world, const json& objects, const std::string& file,

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_file.h"
 #include "engine/core/object_builder.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
@@ -50,29 +51,12 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
     }
     const SceneInfo& info = it->second;
     std::string file = info.inline_ ? "<scene " + info.name + ">" : info.file.string();
+    std::string err;
     if (info.inline_) {
         out = info.content;
-    } else {
-        std::ifstream in(info.file);
-        if (!in) {
-            errors_.push_back(file + ": cannot open the scene file (missing?)");
-            return false;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        out = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (out.is_discarded()) {
-            // Find the position of the syntax error for the message.
-            try {
-                auto again = nlohmann::json::parse(ss.str());
-                (void)again;
-            } catch (const nlohmann::json::parse_error& e) {
-                errors_.push_back(file + ": /: not valid JSON (" + e.what() + ")");
-                return false;
-            }
-            errors_.push_back(file + ": /: not valid JSON");
-            return false;
-        }
+    } else if (!readJsonFile(info.file, out, err)) {
+        errors_.push_back(err);
+        return false;
     }
     if (!out.is_object()) {
         errors_.push_back(file + ": /: expected a scene object {\"name\": ..., \"objects\": [...]}");
@@ -88,6 +72,12 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
         errors_.push_back(file + ": /objects: expected an array of objects");
         return false;
     }
+    // Where each run of objects came from, so a message names the file and the path in it.
+    struct Part {
+        std::string file;
+        size_t first, count;
+    };
+    std::vector<Part> parts{{file, 0, out["objects"].size()}};
     // "include": further files of objects (each {"objects": [...]}, next to the scene file), appended
     // in order, so a scene can be kept in parts (the HUD apart from the world). Object paths resolve
     // across the parts.
@@ -96,35 +86,42 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
             errors_.push_back(file + ": /include: expected an array of file names");
             return false;
         }
-        nlohmann::json parts = *inc;
+        nlohmann::json names = *inc;
         out.erase("include");
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (!parts[i].is_string() || info.inline_) {
-                errors_.push_back(file + ": /include/" + std::to_string(i) + ": expected a file name next to the scene file");
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!names[i].is_string() || info.inline_) {
+                errors_.push_back(file + ": /include/" + std::to_string(i) +
+                                  ": expected a file name next to the scene file");
                 return false;
             }
-            std::filesystem::path part = info.file.parent_path() / parts[i].get<std::string>();
-            std::ifstream pin(part);
-            if (!pin) {
-                errors_.push_back(part.string() + ": cannot open the included scene part (missing?)");
+            std::filesystem::path part = info.file.parent_path() / names[i].get<std::string>();
+            nlohmann::json pj;
+            if (!readJsonFile(part, pj, err)) {
+                errors_.push_back(err + " (included by " + file + ")");
                 return false;
             }
-            std::stringstream ps;
-            ps << pin.rdbuf();
-            nlohmann::json pj = nlohmann::json::parse(ps.str(), nullptr, false);
-            if (pj.is_discarded() || !pj.is_object() || !pj.contains("objects") || !pj["objects"].is_array()) {
-                errors_.push_back(part.string() + ": /: expected {\"objects\": [...]} (valid JSON)");
+            if (!pj.is_object() || !pj.contains("objects") || !pj["objects"].is_array()) {
+                errors_.push_back(part.string() + ": /: expected {\"objects\": [...]}");
                 return false;
             }
+            parts.push_back({part.string(), out["objects"].size(), pj["objects"].size()});
             for (auto& o : pj["objects"]) out["objects"].push_back(std::move(o));
         }
     }
-    std::vector<std::string> errs;
-    if (!ObjectBuilder::check(out["objects"], file, "/objects", false, errs)) {
-        errors_.insert(errors_.end(), errs.begin(), errs.end());
-        return false;
+    const nlohmann::json& all = out["objects"];
+    bool ok = true;
+    for (const Part& part : parts) {
+        nlohmann::json slice(all.begin() + static_cast<long>(part.first),
+                             all.begin() + static_cast<long>(part.first + part.count));
+        std::vector<std::string> errs;
+        const TemplateLibrary& templates = world_.templates();
+        if (!ObjectBuilder::check(slice, part.file, "/objects", false, errs, &all,
+                                  [&templates](const std::string& n) { return templates.has(n); })) {
+            errors_.insert(errors_.end(), errs.begin(), errs.end());
+            ok = false;
+        }
     }
-    return true;
+    return ok;
 }
 
 void SceneManager::loadScene(int number) {

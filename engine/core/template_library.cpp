@@ -1,8 +1,9 @@
 #include "engine/core/template_library.h"
 
 #include <algorithm>
-#include <fstream>
+#include <set>
 
+#include "engine/core/json_file.h"
 #include "engine/core/object_builder.h"
 
 namespace engine {
@@ -10,7 +11,9 @@ namespace engine {
 bool TemplateLibrary::add(const std::string& name, nlohmann::json object, std::vector<std::string>& errors,
                           const std::string& file) {
     nlohmann::json list = nlohmann::json::array({object});
-    if (!ObjectBuilder::check(list, file, "", true, errors)) return false;
+    // A template may name itself (a bullet that fires bullets) or any template already known.
+    auto known = [&](const std::string& n) { return n == name || has(n); };
+    if (!ObjectBuilder::check(list, file, "", true, errors, nullptr, known)) return false;
     templates_[name] = {file, std::move(object)};
     return true;
 }
@@ -31,14 +34,28 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
         return false;
     }
     std::sort(files.begin(), files.end());
+    // Read every file first, so templates may name each other in any order.
+    struct Read {
+        std::string name, file;
+        nlohmann::json doc;
+    };
+    std::vector<Read> read;
+    std::set<std::string> names;
     for (auto& f : files) {
-        std::ifstream in(f);
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) {
-            errors.push_back(f.string() + ": not valid JSON");
+        Read r{f.stem().string(), f.string(), {}};
+        std::string err;
+        if (!readJsonFile(f, r.doc, err)) {
+            errors.push_back(err);
             continue;
         }
-        add(f.stem().string(), std::move(doc), errors, f.string());
+        names.insert(r.name);
+        read.push_back(std::move(r));
+    }
+    auto known = [&](const std::string& n) { return names.count(n) != 0 || has(n); };
+    for (Read& r : read) {
+        nlohmann::json list = nlohmann::json::array({r.doc});
+        if (ObjectBuilder::check(list, r.file, "", true, errors, nullptr, known))
+            templates_[r.name] = {r.file, std::move(r.doc)};
     }
     return errors.size() == before;
 }

@@ -2,6 +2,11 @@
 // with the file, the JSON path and the reason.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/game_object.h"
 #include "engine/core/object_builder.h"
 #include "engine/core/scene_manager.h"
@@ -45,6 +50,8 @@ json scene(json objects) { return json{{"name", "Test"}, {"objects", std::move(o
 
 TEST(Fields, SceneValuesAndReferencesAreInPlaceBeforeAnyComponentRuns) {
     World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(world.templates().add("Thing", json::parse(R"({"name": "Thing"})"), errors));
     world.scenes().registerScene(0, "Test", scene(json::parse(R"([
       {"name": "A", "position": [1, 2], "tag": "Player", "components": [
         {"type": "Tunable", "speed": 3.5, "count": 7, "flag": true, "label": "é", "offset": [1, -1],
@@ -85,6 +92,10 @@ TEST(Fields, BadSceneDataNamesFilePathAndProblem) {
         {R"([{"name": "A", "children": [{"name": "B", "position": [1]}]}])", "/objects/0/children/0/position"},
         {R"([{"name": "A", "components": [{"type": "Tunable", "bands": [1, "x"]}]}])",
          "/objects/0/components/0/bands/1: expected a number"},
+        {R"([{"name": "A", "components": [{"type": "Tunable", "peer": "B"}]}, {"name": "B"}])",
+         "/objects/0/components/0/peer: object \"B\" has no Tunable"},
+        {R"([{"name": "A", "components": [{"type": "Tunable", "spawn": "Nothing"}]}])",
+         "/objects/0/components/0/spawn: no template named \"Nothing\""},
     };
     for (auto& c : cases) {
         World world;
@@ -162,4 +173,76 @@ TEST(Scenes, BackgroundLoadReportsProgressAndWaitsForActivation) {
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(world.find("InA"), nullptr);
     EXPECT_NE(world.find("InB"), nullptr);
+}
+
+namespace {
+struct DataDir {
+    std::filesystem::path path;
+    DataDir() {
+        path = std::filesystem::temp_directory_path() / ("dashlight-fields-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path / "templates");
+    }
+    ~DataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name) << text;
+        return path / name;
+    }
+};
+}  // namespace
+
+TEST(Fields, FileErrorsNameTheFileThePathInItAndTheProblem) {
+    DataDir dir;
+    dir.write("hud.json", R"({"objects": [{"name": "Bar", "components": [{"type": "Tunable", "peer": "World"}]},
+                                            {"name": "Bad", "components": [{"type": "Tunable", "sped": 1}]}]})");
+    dir.write("ok_part.json", R"({"objects": [{"name": "Bar", "components": [{"type": "Tunable", "peer": "World"}]}]})");
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string expected;  // after the folder
+    } cases[] = {
+        {"syntax", "{\"objects\": [\n  {\"name\": \"A\",, }]}", "/scene.json: /: not valid JSON (at line 2, column"},
+        {"part", R"({"objects": [{"name": "World", "components": [{"type": "Tunable"}]}], "include": ["hud.json"]})",
+         "/hud.json: /objects/1/components/0/sped: unknown field"},
+        {"missing part", R"({"objects": [], "include": ["gone.json"]})", "/gone.json: cannot open the file (missing?)"},
+        {"path into a part", R"({"objects": [{"name": "A", "components": [{"type": "Tunable", "target": "Bar/X"}]}],
+                                "include": ["ok_part.json"]})",
+         "/scene.json: /objects/0/components/0/target: no object at \"Bar/X\""},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.scenes().registerScene(0, "S", dir.write("scene.json", c.scene));
+        world.scenes().loadScene(0);
+        ASSERT_TRUE(world.scenes().failed()) << c.what;
+        std::string expected = dir.path.string() + c.expected;
+        EXPECT_NE(world.scenes().loadErrors()[0].find(expected), std::string::npos)
+            << c.what << ": " << world.scenes().loadErrors()[0] << "\n expected: " << expected;
+    }
+    // References from a part to the scene file's objects resolve.
+    World world;
+    world.scenes().registerScene(0, "S", dir.write("scene.json", R"({"objects": [{"name": "World",
+        "components": [{"type": "Tunable"}]}], "include": ["ok_part.json"]})"));
+    world.scenes().loadScene(0);
+    ASSERT_FALSE(world.scenes().failed()) << world.scenes().loadErrors()[0];
+    EXPECT_EQ(world.find("Bar")->getComponent<Tunable>()->peer.get(), world.find("World")->getComponent<Tunable>());
+
+    // A template file's paths start at its one object.
+    dir.write("templates/Enemy.json", R"({"name": "Enemy", "components": [{"type": "Tunable", "speed": "x"}]})");
+    dir.write("templates/Torn.json", R"({"name": )");
+    // Templates may name each other whatever the order of their files.
+    dir.write("templates/A.json", R"({"name": "A", "components": [{"type": "Tunable", "spawn": "B"}]})");
+    dir.write("templates/B.json", R"({"name": "B", "components": [{"type": "Tunable", "spawn": "A"}]})");
+    dir.write("templates/C.json", R"({"name": "C", "components": [{"type": "Tunable", "spawn": "Gone"}]})");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(world.templates().loadFolder(dir.path / "templates", errors));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find((dir.path / "templates/Torn.json").string() + ": /: not valid JSON (at line 1"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(errors[1], (dir.path / "templates/C.json").string() + ": /components/0/spawn: no template named \"Gone\"");
+    EXPECT_EQ(errors[2], (dir.path / "templates/Enemy.json").string() + ": /components/0/speed: expected a number");
+    EXPECT_TRUE(world.templates().has("A") && world.templates().has("B"));
+    EXPECT_FALSE(world.templates().has("C"));
 }
