@@ -17,6 +17,8 @@
 #include "game/upgrades/push.h"
 #include "game/upgrades/range_upgrade.h"
 #include "game/upgrades/sacrifice_star.h"
+#include "game/player/shake_script.h"
+#include "game/ui/ui_orientation_script.h"
 
 namespace dashlight {
 
@@ -34,7 +36,10 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addAsset<SacrificeStar>("SacrificeStar");
 }
 
-void registerScreens(engine::TypeRegistry& /*r*/) {}
+void registerScreens(engine::TypeRegistry& r) {
+    r.addComponent<ShakeScript>("ShakeScript");
+    r.addComponent<UIOrientationScript>("UIOrientationScript");
+}
 void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Observer>("Observer");
     r.addComponent<Destroy>("Destroy");
