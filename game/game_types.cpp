@@ -4,7 +4,9 @@
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
+#include "game/enemies/bullet.h"
 #include "game/player/destroy.h"
+#include "game/player/player.h"
 #include "game/player/touch_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/base_upgrade.h"
@@ -44,6 +46,8 @@ void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Observer>("Observer");
     r.addComponent<Destroy>("Destroy");
     r.addComponent<touchController>("touchController");
+    r.addComponent<Player>("Player");
+    r.addComponent<Bullet>("Bullet");
 }
 }  // namespace
 

@@ -106,6 +106,8 @@ private:
     void ShowLight(int index);  // index into LightSprites; below 0 shows no image
     void SetRangeScale(engine::Vec3 s);
     float baseOrthSize() const;
+    // The direction of the current dash, kept for effects when the body has stopped on its last hop.
+    engine::Vec2 dashDirection_{0, 1};
 };
 
 }  // namespace dashlight
