@@ -21,6 +21,10 @@
 #include "game/upgrades/sacrifice_star.h"
 #include "game/player/shake_script.h"
 #include "game/ui/ui_orientation_script.h"
+#include "game/player/camera_follow.h"
+#include "game/player/scale_with_orth_script.h"
+#include "game/player/simple_camera_follow.h"
+#include "game/player/player_follow.h"
 
 namespace dashlight {
 
@@ -41,6 +45,10 @@ void registerUpgrades(engine::TypeRegistry& r) {
 void registerScreens(engine::TypeRegistry& r) {
     r.addComponent<ShakeScript>("ShakeScript");
     r.addComponent<UIOrientationScript>("UIOrientationScript");
+    r.addComponent<CameraFollow>("CameraFollow");
+    r.addComponent<ScaleWithOrthScript>("ScaleWithOrthScript");
+    r.addComponent<simpleCameraFollow>("simpleCameraFollow");
+    r.addComponent<PlayerFollow>("PlayerFollow");
 }
 void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Observer>("Observer");

@@ -1,0 +1,29 @@
+#pragma once
+// Keeps the main camera over the figure: after every frame's updates it covers a fixed fraction of
+// the way to the figure (or, without a playable figure, to the tutorial figure). With neither, the
+// camera stays where it is.
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+
+namespace dashlight {
+
+class CameraFollow : public engine::Component {
+public:
+    // The fraction of the remaining distance covered per frame, whatever the frame time.
+    float LerpIntensity = 0.9f;
+    // The tutorial figure to follow when there is no playable figure.
+    engine::Ref<engine::GameObject> PlayerTutTarget;
+
+    static constexpr float cameraZ = -15;
+
+    void onStart() override;
+    void onLateUpdate() override;
+
+    static void fields(engine::Fields<CameraFollow>& f) {
+        f("LerpIntensity", &CameraFollow::LerpIntensity)("PlayerTutTarget", &CameraFollow::PlayerTutTarget);
+    }
+};
+
+}  // namespace dashlight
