@@ -1,6 +1,9 @@
 #include "game/game_types.h"
 
 #include "engine/core/type_registry.h"
+#include "game/enemies/basic_enemy.h"
+#include "game/enemies/dummy_enemy.h"
+#include "game/enemies/enemy_death.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
@@ -42,6 +45,12 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addAsset<SacrificeStar>("SacrificeStar");
 }
 
+void registerEnemies(engine::TypeRegistry& r) {
+    r.addComponent<BasicEnemy>("BasicEnemy");
+    r.addComponent<DummyEnemy>("DummyEnemy");
+    r.addComponent<enemyDeath>("enemyDeath");
+}
+
 void registerScreens(engine::TypeRegistry& r) {
     r.addComponent<ShakeScript>("ShakeScript");
     r.addComponent<UIOrientationScript>("UIOrientationScript");
@@ -66,6 +75,7 @@ void registerGameTypes() {
     r.addComponent<GameManager>("GameManager");
     r.addAsset<SaveManager>("SaveManager");
     registerFlow(r);
+    registerEnemies(r);
 }
 
 }  // namespace dashlight

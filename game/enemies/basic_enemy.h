@@ -63,6 +63,7 @@ private:
     void showSprite();
     void resizeCollider(float factor);
     float spawnTimer_ = 1;
+    bool dead_ = false;
     engine::Ref<engine::GameObject> target_;
 };
 

@@ -131,6 +131,8 @@ public:
     // Runs started and ended since launch, for the run summary.
     static inline int runsStarted = 0;
     static inline int gameOvers = 0;
+    // Bosses summoned since launch, for the run summary.
+    static inline int bossesSpawned = 0;
 
 private:
     int sceneListener_ = -1;

@@ -1,0 +1,1 @@
+#include "game/enemies/enemy_death.h"
