@@ -27,8 +27,9 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
     size_t before = errors.size();
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
+    // Sub-folders only sort the files (templates/enemies/...); a template is named by its file alone.
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     if (ec) {
         errors.push_back(dir.string() + ": cannot read the template folder (" + ec.message() + ")");
         return false;
@@ -48,7 +49,10 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
             errors.push_back(err);
             continue;
         }
-        names.insert(r.name);
+        if (!names.insert(r.name).second) {
+            errors.push_back(r.file + ": a template named \"" + r.name + "\" is already defined in another folder");
+            continue;
+        }
         read.push_back(std::move(r));
     }
     auto known = [&](const std::string& n) { return names.count(n) != 0 || has(n); };

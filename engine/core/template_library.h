@@ -1,6 +1,7 @@
 #pragma once
 // Templates: stored object trees (JSON) copied into the world on demand. One template per file in
-// assets/templates/, named after the file ("Enemy.json" is "Enemy"). Every template is checked when
+// assets/templates/ or a folder below it, named after the file alone ("enemies/Enemy.json" is
+// "Enemy"; two files of one name are an error). Every template is checked when
 // the library loads, so a bad file stops the game at start-up, not in the middle of a run.
 #include <filesystem>
 #include <map>
