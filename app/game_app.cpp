@@ -21,6 +21,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
 #include "game/game_setup.h"
+#include "game/player/auto_player.h"
 
 namespace dashlight {
 
@@ -83,6 +84,7 @@ int runGame(const AppOptions& opt) {
         for (auto& e : errors) std::cerr << "dashlight: " << e << std::endl;
         return 2;
     }
+    if (opt.autoplay) AutoPlayer::Attach(world);
     if (!opt.recordFile.empty() && !world.input().startRecording(opt.recordFile, &err)) {
         std::cerr << "dashlight: " << err << std::endl;
         return 2;

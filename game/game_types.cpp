@@ -8,6 +8,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
 #include "game/enemies/bullet.h"
+#include "game/player/auto_player.h"
 #include "game/player/destroy.h"
 #include "game/player/player.h"
 #include "game/player/touch_controller.h"
@@ -65,6 +66,7 @@ void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<touchController>("touchController");
     r.addComponent<Player>("Player");
     r.addComponent<Bullet>("Bullet");
+    r.addComponent<AutoPlayer>("AutoPlayer");
 }
 }  // namespace
 

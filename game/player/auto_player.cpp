@@ -1,0 +1,279 @@
+#include "game/player/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/enemies/basic_enemy.h"
+#include "game/flow/game_manager.h"
+#include "game/player/player.h"
+#include "game/upgrades/chain_dash.h"
+
+namespace dashlight {
+
+namespace {
+
+struct Obstacle {
+    engine::Vec2 centre;
+    float radius = 0;     // the enemy's collider plus the figure's
+    bool hittable = false;
+    bool spawned = false;
+};
+
+float figureRadius(const Player& player) {
+    auto* c = player.gameObject().getComponent<engine::Collider>();
+    return c ? c->worldRadius() : 0.25f;
+}
+
+// Distance from c to the segment a-b.
+float segmentDistance(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
+    engine::Vec2 ab = b - a;
+    float len2 = ab.sqrLength();
+    float t = len2 > 0 ? std::clamp(engine::Vec2::dot(c - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return engine::Vec2::distance(a + ab * t, c);
+}
+
+struct Choice {
+    engine::Vec2 point;
+    float value = 0;
+    float length = 0;
+    bool found = false;
+};
+
+}  // namespace
+
+const std::vector<std::string>& AutoPlayer::buttonNames() {
+    static const std::vector<std::string> names{"PlayButton", "PlayAgainButton", "ContinueButton", "NextButton"};
+    return names;
+}
+
+AutoPlayer* AutoPlayer::Attach(engine::World& world) {
+    engine::GameObject* o = world.createObject("AutoPlayer");
+    o->keepAcrossLoads();
+    return o->addComponent<AutoPlayer>();
+}
+
+void AutoPlayer::onStart() { startSequence(Play()); }
+
+engine::Sequence AutoPlayer::Play() {
+    // Decide after everything of the frame has moved (the camera included), so the tap converts
+    // to the world the way the figure will convert it on the next frame.
+    size_t loads = 0;
+    for (;;) {
+        co_await engine::endOfFrame();
+        size_t now = world().scenes().history().size();
+        if (now != loads) {
+            loads = now;
+            framesSinceTap_ = 0;  // let a new screen settle before pressing anything
+        }
+        Decide();
+        co_await engine::nextFrame();
+    }
+}
+
+void AutoPlayer::Decide() {
+    ++framesSinceTap_;
+    Player* player = Player::GetPlayer;
+    if (player && player->gameObject().activeInHierarchy() && player->health > 0) {
+        PlayGame(*player);
+        return;
+    }
+    if (PressButton()) return;
+    // The loading screen waits for a touch.
+    if (world().scenes().activeScene() == GameManager::LOADINGSCENE && framesSinceTap_ >= menuTapInterval) {
+        engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+        Tap(window * 0.5f);
+    }
+}
+
+bool AutoPlayer::PlayGame(Player& player) {
+    if (framesSinceTap_ < dashInterval) return false;
+    engine::Vec2 target;
+    if (!ChooseDash(player, target)) return false;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam) return false;
+    Tap(cam->worldToScreen(target, engine::UISystem::of(world()).windowSize()));
+    ++dashesChosen;
+    return true;
+}
+
+bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
+    bool chain = false;
+    if (player.jumping) {
+        // Mid-dash only a chain dash changes anything.
+        chain = player.hitFlag && player.ChainDashUpgrade && player.ChainDashUpgrade->Unlocked;
+        if (!chain) return false;
+    }
+    const engine::Vec2 p = player.transform().position().xy();
+    const float reach = player.GetJumpDistance();
+    const float rp = figureRadius(player);
+    const bool bossFight = GameManager::GetGameManager && GameManager::GetGameManager->gameState == 2;
+
+    std::vector<Obstacle> enemies;
+    bool inside = false;
+    float nearestGap = 1e9f;
+    for (BasicEnemy* e : world().findAll<BasicEnemy>()) {
+        auto* c = e->gameObject().getComponent<engine::Collider>();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Obstacle o;
+        o.centre = c->worldCenter();
+        o.radius = c->worldRadius() + rp;
+        o.spawned = e->spawned;
+        o.hittable = e->spawned && !e->onPlayer &&
+                     (e->health != BasicEnemy::bigEnemyHealth || player.TitanSlayerFlag || e->IsBoss);
+        float gap = engine::Vec2::distance(p, o.centre) - o.radius;
+        if (o.spawned) {
+            nearestGap = std::min(nearestGap, gap);
+            if (gap < 0) inside = true;
+        }
+        enemies.push_back(o);
+    }
+    struct Star {
+        engine::Vec2 centre;
+        float radius;
+    };
+    std::vector<Star> stars;
+    if (!bossFight) {
+        for (engine::GameObject* s : world().findAllWithTag("Star")) {
+            auto* c = s->getComponent<engine::Collider>();
+            if (c && c->isActiveAndEnabled()) stars.push_back({c->worldCenter(), c->worldRadius()});
+        }
+    }
+
+    engine::Camera* cam = engine::Camera::main(world());
+    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    auto onScreen = [&](engine::Vec2 w) {
+        if (!cam) return false;
+        engine::Vec2 s = cam->worldToScreen(w, window);
+        float edge = 0.04f * std::min(window.x, window.y);
+        return s.x > edge && s.y > edge && s.x < window.x - edge && s.y < window.y - edge && !OverButton(s);
+    };
+    auto clearance = [&](engine::Vec2 l) {
+        float c = 1e9f;
+        for (const Obstacle& o : enemies) c = std::min(c, engine::Vec2::distance(l, o.centre) - o.radius);
+        return c;
+    };
+    auto onStar = [&](engine::Vec2 l) {
+        for (const Star& s : stars)
+            if (engine::Vec2::distance(l, s.centre) < s.radius * 0.8f) return true;
+        return false;
+    };
+    auto hitsAlong = [&](engine::Vec2 l) {
+        int n = 0;
+        for (const Obstacle& o : enemies)
+            if (o.hittable && segmentDistance(p, l, o.centre) < o.radius * 0.9f &&
+                engine::Vec2::distance(l, o.centre) > o.radius)
+                ++n;
+        return n;
+    };
+
+    Choice best;
+    auto consider = [&](engine::Vec2 l, float bonus) {
+        float len = engine::Vec2::distance(p, l);
+        if (len > reach || len < 0.05f) return;
+        if (clearance(l) < landingMargin || !onScreen(l)) return;
+        int hits = hitsAlong(l);
+        bool star = onStar(l);
+        if (hits == 0 && !star) return;
+        if (chain && hits == 0) return;
+        float value = static_cast<float>(hits) + bonus;
+        if (star && player.health < Player::maxHealth) value += player.health <= 2 ? 2.5f : 1.2f;
+        if (star && hits == 0 && player.health >= Player::maxHealth) value = 0.1f;  // a free step
+        if (!best.found || value > best.value + 1e-4f || (std::abs(value - best.value) <= 1e-4f && len < best.length))
+            best = {l, value, len, true};
+    };
+
+    // Through each enemy that can be hit, landing just beyond it or further along the same line.
+    for (const Obstacle& o : enemies) {
+        if (!o.hittable) continue;
+        engine::Vec2 to = o.centre - p;
+        float d = to.length();
+        if (d - o.radius > reach) continue;
+        for (float angle : {0.0f, 8.0f, -8.0f, 16.0f, -16.0f}) {
+            engine::Vec2 dir = (d > 1e-4f ? to / d : engine::Vec2(0, 1)).rotated(angle);
+            float through = d + o.radius + landingMargin + 0.05f;
+            for (float len : {through, through + 0.6f, reach})
+                if (len <= reach) consider(p + dir * len, 0);
+        }
+    }
+    // Stars heal a landing and make a safe place to step to.
+    for (const Star& s : stars) consider(s.centre, 0);
+
+    if (best.found && (best.value > 0.5f || inside || nearestGap < crowdDistance)) {
+        target = best.point;
+        return true;
+    }
+    if (chain || (!inside && nearestGap >= crowdDistance)) return false;
+
+    // Crowded with nothing to hit: step to the clearest spot in reach; a miss costs less than
+    // standing in an enemy.
+    float bestClear = -1e9f;
+    bool found = false;
+    for (int i = 0; i < 24; ++i) {
+        engine::Vec2 dir = engine::Vec2(0, 1).rotated(15.0f * static_cast<float>(i));
+        for (float len : {reach * 0.98f, reach * 0.65f}) {
+            engine::Vec2 l = p + dir * len;
+            if (!onScreen(l)) continue;
+            float c = clearance(l);
+            if (c > bestClear) {
+                bestClear = c;
+                target = l;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+bool AutoPlayer::PressButton() {
+    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    for (const std::string& name : buttonNames()) {
+        engine::GameObject* o = world().find(name);
+        if (!o || !o->activeInHierarchy()) continue;
+        auto* button = o->getComponent<engine::Button>();
+        auto* rect = o->getComponent<engine::UIRect>();
+        if (!button || !button->isInteractable() || !rect) continue;
+        if (framesSinceTap_ < menuTapInterval) return true;
+        if (engine::Canvas* canvas = rect->canvas()) canvas->layout(window);
+        const engine::Rect& r = rect->screenRect();
+        Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::OverButton(engine::Vec2 screen) const {
+    std::vector<engine::Graphic*> hits;
+    engine::UISystem::of(world()).raycastAll(screen, hits);
+    for (engine::Graphic* g : hits)
+        if (g->gameObject().getComponent<engine::Button>()) return true;
+    return false;
+}
+
+void AutoPlayer::Tap(engine::Vec2 screen) {
+    // Down and up together: the input shows the touch as begun on the next frame and ended on the
+    // one after, as a quick tap of a finger.
+    engine::Input& in = world().input();
+    engine::InputEvent down;
+    down.type = engine::InputEvent::Type::TouchDown;
+    down.id = 0;
+    down.position = screen;
+    in.feed(down);
+    engine::InputEvent up = down;
+    up.type = engine::InputEvent::Type::TouchUp;
+    in.feed(up);
+    ++tapsFed;
+    framesSinceTap_ = 0;
+}
+
+}  // namespace dashlight

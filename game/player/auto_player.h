@@ -1,0 +1,68 @@
+#pragma once
+// A built-in player for unattended runs. It plays through the same input path a person uses: it
+// works out a tap and feeds it to the input as a touch, so the figure's widget filter, the clamp and
+// every rule after them apply as they would to a finger.
+//
+// In the game scene it dashes through the nearest enemy it can hit and still land clear of enemies,
+// prefers a dash that passes through several, lands on stars to heal, and steps away when enemies
+// close in with nothing to hit. In the menus it presses the buttons that lead on, and it taps the
+// loading screen. Its choices are fixed rules over the world's state: the same run plays the same.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+class World;
+}
+
+namespace dashlight {
+
+class Player;
+
+class AutoPlayer : public engine::Component {
+public:
+    // Frames to wait between two taps in the menus, and after a landing before the next dash.
+    int menuTapInterval = 45;
+    int dashInterval = 6;
+    // Clear space kept between the landing figure and an enemy's collider.
+    float landingMargin = 0.35f;
+    // An enemy this close (collider to collider) with nothing to hit makes the figure step away.
+    float crowdDistance = 0.6f;
+
+    // The buttons that lead on, pressed in this order of preference.
+    static const std::vector<std::string>& buttonNames();
+
+    // Puts a player on an object that survives every scene load.
+    static AutoPlayer* Attach(engine::World& world);
+
+    // Taps and dashes decided so far (the run summary and tests read them).
+    int tapsFed = 0;
+    int dashesChosen = 0;
+
+    // What the player would do now in the game scene: the world point to tap, or false to wait.
+    bool ChooseDash(const Player& player, engine::Vec2& target) const;
+
+    void onStart() override;
+
+    static void fields(engine::Fields<AutoPlayer>& f) {
+        f("menuTapInterval", &AutoPlayer::menuTapInterval)("dashInterval", &AutoPlayer::dashInterval);
+        f("landingMargin", &AutoPlayer::landingMargin)("crowdDistance", &AutoPlayer::crowdDistance);
+    }
+
+private:
+    engine::Sequence Play();
+    void Decide();
+    bool PlayGame(Player& player);
+    bool PressButton();
+    void Tap(engine::Vec2 screen);
+    bool OverButton(engine::Vec2 screen) const;
+
+    long framesSinceTap_ = 1 << 20;
+    bool wasJumping_ = false;
+};
+
+}  // namespace dashlight
