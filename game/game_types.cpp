@@ -30,6 +30,7 @@
 #include "game/player/scale_with_orth_script.h"
 #include "game/player/simple_camera_follow.h"
 #include "game/player/player_follow.h"
+#include "game/ui/loading_manager.h"
 
 namespace dashlight {
 
@@ -60,6 +61,8 @@ void registerScreens(engine::TypeRegistry& r) {
     r.addComponent<ScaleWithOrthScript>("ScaleWithOrthScript");
     r.addComponent<simpleCameraFollow>("simpleCameraFollow");
     r.addComponent<PlayerFollow>("PlayerFollow");
+    r.addComponent<LoadingManager>("LoadingManager");
+    r.addComponent<UIManager>("UIManager");
 }
 void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Observer>("Observer");
