@@ -3,8 +3,10 @@
 namespace engine::detail {
 
 HandleTable& HandleTable::instance() {
-    static HandleTable table;
-    return table;
+    // Never destroyed: objects held by other statics (the asset library) are freed at exit, after a
+    // table with static storage would already be gone.
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 uint32_t HandleTable::acquire(Object* obj) {
