@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "engine/input/pointer_clicks.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/local_clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
@@ -78,6 +80,38 @@ int runGame(const AppOptions& opt) {
     }
 
     engine::World world;
+    // A replay is the recorded run's seed and scene plus its input, frame by frame: it takes them from
+    // the recording before anything draws a random number.
+    int scene = opt.scene;
+    if (!opt.replayFile.empty()) {
+        if (!world.input().startReplay(opt.replayFile, &err)) {
+            std::cerr << "dashlight: " << err << std::endl;
+            return 2;
+        }
+        auto whole = [](const std::string& text, auto& out) {
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return ec == std::errc() && end == text.data() + text.size();
+        };
+        std::string seedText = world.input().replayMeta("seed"), sceneText = world.input().replayMeta("scene");
+        uint64_t seed = 0;
+        if ((!seedText.empty() && !whole(seedText, seed)) || (!sceneText.empty() && !whole(sceneText, scene))) {
+            std::cerr << "dashlight: " << opt.replayFile << ": the recorded seed or scene is not a whole number"
+                      << std::endl;
+            return 2;
+        }
+        if (!seedText.empty()) engine::Random::global().setSeed(seed);
+    }
+    if (!opt.recordFile.empty() &&
+        !world.input().startRecording(opt.recordFile, &err,
+                                      {{"seed", std::to_string(engine::Random::global().seed())},
+                                       {"scene", std::to_string(scene)}})) {
+        std::cerr << "dashlight: " << err << std::endl;
+        return 2;
+    }
+    // Headless runs repeat: the local date and time start at a fixed moment and advance with the
+    // virtual clock.
+    if (opt.headless) engine::LocalClock::pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
+
     std::vector<std::string> errors;
     std::filesystem::path assets = opt.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(opt.assetsDir);
     if (!setupGame(assets, world, errors)) {
@@ -85,14 +119,6 @@ int runGame(const AppOptions& opt) {
         return 2;
     }
     if (opt.autoplay) AutoPlayer::Attach(world);
-    if (!opt.recordFile.empty() && !world.input().startRecording(opt.recordFile, &err)) {
-        std::cerr << "dashlight: " << err << std::endl;
-        return 2;
-    }
-    if (!opt.replayFile.empty() && !world.input().startReplay(opt.replayFile, &err)) {
-        std::cerr << "dashlight: " << err << std::endl;
-        return 2;
-    }
 
     bool quit = false;
     engine::PointerClicks clicks;
@@ -106,7 +132,7 @@ int runGame(const AppOptions& opt) {
     };
     world.onRender = [&] { display.render(world); };
 
-    world.scenes().loadScene(opt.scene);
+    world.scenes().loadScene(scene);
     if (world.scenes().failed()) {
         for (auto& e : world.scenes().loadErrors()) std::cerr << "dashlight: " << e << std::endl;
         return 2;
@@ -127,6 +153,7 @@ int runGame(const AppOptions& opt) {
             if (dt > 0.25) dt = 0.25;
         }
         world.frame(dt);
+        if (opt.headless) engine::LocalClock::advance(dt);
         ++frame;
         if (world.scenes().failed()) {
             for (auto& e : world.scenes().loadErrors()) std::cerr << "dashlight: " << e << std::endl;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <sstream>
 
@@ -13,8 +15,10 @@
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------
-// Recording: one line per event, "<frame> <type> <id> <x> <y> <amount> <text as hex>", after a
-// header line. Floats are written with %a so a replay sees exactly the values that were recorded.
+// Recording: a header line, "meta <key> <value>" lines (the run's seed and scene), one line per event,
+// "<frame> <type> <id> <x> <y> <amount> <text as hex>", and "end <frames>" when the recording stops.
+// Frames count from the start of the recording. Floats are written with %a so a replay sees exactly
+// the values that were recorded.
 
 namespace {
 constexpr const char* kHeader = "dashlight-input 1";
@@ -49,12 +53,15 @@ bool fromHex(const std::string& s, std::string& out) {
 
 struct Input::Recorder {
     std::ofstream out;
+    uint64_t firstFrame = 0;
 };
 
 struct Input::Replay {
     std::vector<std::pair<uint64_t, InputEvent>> events;
+    std::map<std::string, std::string> meta;
     size_t next = 0;
-    uint64_t lastFrame = 0;
+    uint64_t firstFrame = 0;
+    std::optional<uint64_t> frames;  // how many frames the recorded run had
 };
 
 Input::Input() = default;
@@ -146,7 +153,7 @@ void Input::newFrame() {
     std::vector<InputEvent> arrived;
     if (replay_) {
         Replay& r = *replay_;
-        while (r.next < r.events.size() && r.events[r.next].first <= frame_)
+        while (r.next < r.events.size() && r.events[r.next].first + r.firstFrame <= frame_)
             arrived.push_back(r.events[r.next++].second);
     } else {
         arrived.swap(queued_);
@@ -155,7 +162,8 @@ void Input::newFrame() {
     if (recorder_) {
         for (const InputEvent& e : arrived) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, "%llu %d %d %a %a %a ", static_cast<unsigned long long>(frame_),
+            std::snprintf(buf, sizeof buf, "%llu %d %d %a %a %a ",
+                          static_cast<unsigned long long>(frame_ - recorder_->firstFrame),
                           static_cast<int>(e.type), e.id, double(e.position.x), double(e.position.y),
                           double(e.amount));
             recorder_->out << buf << toHex(e.text) << '\n';
@@ -286,7 +294,7 @@ float Input::axis(std::string_view name) const {
 bool Input::key(int code) const { return std::find(keys_.begin(), keys_.end(), code) != keys_.end(); }
 bool Input::keyDown(int code) const { return std::find(keysDown_.begin(), keysDown_.end(), code) != keysDown_.end(); }
 
-bool Input::startRecording(const std::filesystem::path& file, std::string* error) {
+bool Input::startRecording(const std::filesystem::path& file, std::string* error, const Meta& meta) {
     auto r = std::make_unique<Recorder>();
     r->out.open(file, std::ios::binary | std::ios::trunc);
     if (!r->out) {
@@ -294,6 +302,8 @@ bool Input::startRecording(const std::filesystem::path& file, std::string* error
         return false;
     }
     r->out << kHeader << '\n';
+    for (auto& [k, v] : meta) r->out << "meta " << k << ' ' << v << '\n';
+    r->firstFrame = frame_;
     recorder_ = std::move(r);
     return true;
 }
@@ -324,8 +334,25 @@ bool Input::startReplay(const std::filesystem::path& file, std::string* error) {
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty()) continue;
+        if (r->frames) return fail("nothing may follow the end line");
         std::istringstream ls(line);
         std::string fs, xs, ys, as, hex, rest;
+        if (line.rfind("meta ", 0) == 0) {
+            std::string key, value;
+            if (!(ls >> rest >> key >> value) || (ls >> rest)) return fail("expected \"meta <key> <value>\"");
+            r->meta[key] = value;
+            continue;
+        }
+        if (line.rfind("end ", 0) == 0) {
+            ls >> rest >> fs;
+            if (fs.empty() || fs.find_first_not_of("0123456789") != std::string::npos || fs.size() > 18 || (ls >> rest))
+                return fail("expected \"end <number of frames>\"");
+            uint64_t frames = std::stoull(fs);
+            if (!r->events.empty() && frames <= r->events.back().first)
+                return fail("the recording ends at frame " + fs + ", before its last event");
+            r->frames = frames;
+            continue;
+        }
         int type = 0, id = 0;
         if (!(ls >> fs >> type >> id >> xs >> ys >> as >> hex) || (ls >> rest)) return fail(kLineForm);
         if (fs.find_first_not_of("0123456789") != std::string::npos || fs.size() > 18)
@@ -342,20 +369,31 @@ bool Input::startReplay(const std::filesystem::path& file, std::string* error) {
         if (!r->events.empty() && frame < r->events.back().first)
             return fail("frame " + fs + " comes after frame " + std::to_string(r->events.back().first));
         r->events.emplace_back(frame, std::move(e));
-        r->lastFrame = frame;
     }
     queued_.clear();
     heldOver_.clear();
+    r->firstFrame = frame_;
     replay_ = std::move(r);
     return true;
 }
 
 bool Input::replayFinished() const {
-    return !replay_ || (replay_->next >= replay_->events.size() && heldOver_.empty());
+    if (!replay_) return true;
+    const Replay& r = *replay_;
+    if (r.frames) return frame_ >= r.firstFrame + *r.frames;
+    return r.next >= r.events.size() && heldOver_.empty();
+}
+
+std::string Input::replayMeta(const std::string& key) const {
+    if (!replay_) return {};
+    auto it = replay_->meta.find(key);
+    return it == replay_->meta.end() ? std::string() : it->second;
 }
 
 void Input::stopRecording() {
-    if (recorder_) recorder_->out.flush();
+    if (!recorder_) return;
+    recorder_->out << "end " << (frame_ - recorder_->firstFrame) << '\n';
+    recorder_->out.flush();
     recorder_.reset();
 }
 

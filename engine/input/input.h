@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -89,10 +90,16 @@ public:
     // A recording holds, for each frame, the events that arrived before it. Replaying it from the first
     // frame of a run gives that run's input state on every frame. A file that is not a recording, or
     // is damaged, is refused with a message naming the file, the line and the problem.
-    bool startRecording(const std::filesystem::path& file, std::string* error = nullptr);
+    // meta: words kept with the recording (the run's seed and scene), read back by replayMeta.
+    using Meta = std::vector<std::pair<std::string, std::string>>;
+    bool startRecording(const std::filesystem::path& file, std::string* error = nullptr, const Meta& meta = {});
     bool startReplay(const std::filesystem::path& file, std::string* error = nullptr);
     bool replaying() const { return replay_ != nullptr; }
+    // Every recorded frame has been played (all of the recorded run's frames, when it was stopped
+    // properly; else up to the last event).
     bool replayFinished() const;
+    std::string replayMeta(const std::string& key) const;  // empty when not recorded
+    // Ends the recording with the number of frames it covers.
     void stopRecording();
 
 private:

@@ -212,7 +212,8 @@ TEST(InputRecording, AReplayGivesTheRecordedStateOnEveryFrame) {
     std::vector<std::string> recorded;
     {
         Input in;
-        ASSERT_TRUE(in.startRecording(file));
+        in.newFrame();  // frames before the recording starts do not count
+        ASSERT_TRUE(in.startRecording(file, nullptr, {{"seed", "42"}, {"scene", "1"}}));
         for (auto& events : script) {
             for (auto& e : events) in.feed(e);
             in.newFrame();
@@ -224,8 +225,12 @@ TEST(InputRecording, AReplayGivesTheRecordedStateOnEveryFrame) {
     std::string error;
     ASSERT_TRUE(replay.startReplay(file, &error)) << error;
     replay.feed(ev(Type::TouchDown, 99, {5, 5}));  // live input does not reach a replay
-    EXPECT_FALSE(replay.replayFinished());
+    EXPECT_EQ(replay.replayMeta("seed"), "42");
+    EXPECT_EQ(replay.replayMeta("scene"), "1");
+    EXPECT_EQ(replay.replayMeta("other"), "");
     for (size_t i = 0; i < recorded.size(); ++i) {
+        // The recorded run's last frames had no events; the replay still plays them.
+        EXPECT_FALSE(replay.replayFinished()) << "frame " << i;
         replay.newFrame();
         EXPECT_EQ(snapshot(replay), recorded[i]) << "frame " << i;
     }
@@ -252,6 +257,9 @@ TEST(InputRecording, ADamagedRecordingIsRefusedWithFileLineAndProblem) {
         {"hex", header + "0 10 0 0x0p+0 0x0p+0 0x0p+0 zz\n", ":2: the text is not hexadecimal"},
         {"order", header + "4 5 1 0x0p+0 0x0p+0 0x0p+0 -\n2 5 1 0x0p+0 0x0p+0 0x0p+0 -\n",
          ":3: frame 2 comes after frame 4"},
+        {"meta", header + "meta seed\n", ":2: expected \"meta <key> <value>\""},
+        {"end", header + "4 5 1 0x0p+0 0x0p+0 0x0p+0 -\nend 3\n", ":3: the recording ends at frame 3, before"},
+        {"after end", header + "end 3\n0 5 1 0x0p+0 0x0p+0 0x0p+0 -\n", ":3: nothing may follow the end line"},
     };
     for (const Case& c : cases) {
         std::filesystem::path f = dir.write(c.name, c.text);
