@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void AudioListener::onEnable() { Mixer::instance().setListenerActive(true); }
-void AudioListener::onDisable() { Mixer::instance().setListenerActive(false); }
+void AudioListener::onEnable() { Mixer::setListenerActive(true); }
+void AudioListener::onDisable() { Mixer::setListenerActive(false); }
 
 }  // namespace engine

@@ -1,27 +1,27 @@
 #include "engine/audio/audio_source.h"
 
-#include "engine/audio/mixer.h"
+#include "engine/audio/audio_device.h"
 
 namespace engine {
 
 void AudioSource::play(float fadeIn) {
-    Mixer& m = Mixer::instance();
+    AudioDevice& m = AudioDevice::instance();
     m.stop(voice_);
     voice_ = m.play(clip, group, volume, loop, fadeIn);
     appliedVolume_ = volume;
 }
 
 void AudioSource::stop(float fadeOut) {
-    Mixer::instance().stop(voice_, fadeOut);
+    AudioDevice::instance().stop(voice_, fadeOut);
     if (fadeOut <= 0) voice_ = -1;
 }
 
-bool AudioSource::isPlaying() const { return Mixer::instance().isPlaying(voice_); }
+bool AudioSource::isPlaying() const { return AudioDevice::instance().isPlaying(voice_); }
 
 void AudioSource::setVolume(float v) {
     volume = v;
     appliedVolume_ = v;
-    Mixer::instance().setVolume(voice_, v);
+    AudioDevice::instance().setVolume(voice_, v);
 }
 
 void AudioSource::onEnable() {

@@ -1,6 +1,8 @@
 #pragma once
-// Plays one named clip (a music track or an effect) in a channel group, optionally looping and
-// from the moment it is enabled. Changing volume takes effect at once; disabling stops it.
+// Plays one named clip (a music track or an effect) in a mixer group, optionally looping and from
+// the moment it is enabled. Changing volume (0..1, on top of the group's gain) takes effect at
+// once; disabling stops it. The music tracks are equally long, so sources of the three tracks
+// enabled in the same frame stay in step and can be crossfaded through the "Music" mixer.
 #include <string>
 
 #include "engine/core/component.h"

@@ -1,84 +1,100 @@
 #pragma once
-// Sound output through SDL2_mixer. Volumes are named parameters in decibels (gain = 10^(dB/20);
-// -80 dB or lower, or -inf, is silence), each driving a channel group: "MasterVolume" drives every
-// group, "MusicVolume" the music and "EffectsVolume" the effects; bindParameter adds more. The
-// listener switch mutes everything at once. Without a sound device the mixer logs a warning and
-// stays silent; parameters still keep their values.
-#include <atomic>
-#include <memory>
+// Named audio mixers whose exposed volume parameters are in decibels (gain = 10^(dB/20); -80 dB or
+// lower, negative infinity and NaN are silence). Each parameter drives one channel group; groups
+// form a tree ("Low Tension" -> "Music" -> "Master"), and a sound plays at the product of the gains
+// of its group and every group above it, times the listener's switch. Game code reaches a mixer by
+// name, in code or from data ("musicMixer": "Music"):
+//
+//     engine::Mixer::get("Music").setVolume("Low Tension", -80);
+//
+// Built in: "Master" (MasterVolume, MusicVolume, EffectsVolume on the groups Master, Music and
+// Effects) and "Music" (one parameter per music track, each driving the group of the same name,
+// so the three tracks can play together and be crossfaded; "High Tension" starts at full volume,
+// the others silent). The parameters keep their values whether or not a sound device is open.
+#include <limits>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/audio/synth.h"
-
-struct Mix_Chunk;
+#include "engine/core/fields.h"
 
 namespace engine {
 
 class Mixer {
 public:
-    static Mixer& instance();
-    ~Mixer();
-
     static constexpr float kSilentDb = -80.0f;
+    static constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
     static float dbToGain(float db);
+    static float gainToDb(float gain);  // 0 gives negative infinity
 
-    // Opens the device (SDL_AUDIODRIVER=dummy in headless runs) and synthesizes the effects now
-    // and the music on a worker thread. Returns false, after a warning, when there is no device.
-    bool open();
-    void close();
-    bool isOpen() const { return open_; }
+    // The mixer with this name, made without parameters when missing.
+    static Mixer& get(std::string_view name);
+    // Null when no mixer has this name.
+    static Mixer* find(std::string_view name);
+    static std::vector<std::string> names();
 
-    // ---- volume parameters
-    void bindParameter(std::string name, std::string group);
-    bool setFloat(std::string_view name, float db);  // false for an unknown parameter
-    bool getFloat(std::string_view name, float& db) const;
-    // The gain a group plays at: its parameters, the master's and the listener's.
-    float groupGain(std::string_view group) const;
-    void setListenerActive(bool on);
-    bool listenerActive() const { return listener_; }
+    const std::string& name() const { return name_; }
 
-    // ---- playing. A voice id (or -1 when silent or the clip is unknown) controls a playing sound.
-    int play(std::string_view clip, std::string_view group = "Effects", float volume = 1, bool loop = false,
-             float fadeInSeconds = 0);
-    void playEffect(std::string_view name, float volume = 1) { play(name, "Effects", volume); }
-    void stop(int voice, float fadeOutSeconds = 0);
-    void stopAll();
-    bool isPlaying(int voice) const;
-    void setVolume(int voice, float volume);
-    // Music and effect names that can be played once the mixer is open.
-    bool hasClip(std::string_view name) const;
-
-private:
-    Mixer();
-    struct Param {
+    struct Parameter {
         std::string name, group;
         float db = 0;
     };
-    struct Voice {
-        uint32_t generation = 0;
-        std::string group;
-        float volume = 1;
-    };
-    Mix_Chunk* chunk(std::string_view name);
-    void waitForMusic();
-    void applyVolumes();
-    void applyVolume(int channel);
+    // Adds a parameter driving a group (or rebinds an existing one) at a starting volume.
+    Mixer& expose(std::string parameter, std::string group, float db = 0);
+    bool hasParameter(std::string_view parameter) const;
+    // False (with a warning, once per name) for a parameter the mixer doesn't expose.
+    bool setVolume(std::string_view parameter, float db);
+    // The parameter's volume in dB; negative infinity for an unknown parameter.
+    float volume(std::string_view parameter) const;
+    bool getVolume(std::string_view parameter, float& db) const;
+    const std::vector<Parameter>& parameters() const { return params_; }
 
-    bool open_ = false;
-    bool listener_ = true;
-    std::vector<Param> params_;
-    struct Clip {
-        synth::Sound sound;
-        Mix_Chunk* chunk = nullptr;
-    };
-    std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
-    std::vector<synth::Sound> pendingMusic_;
-    std::thread musicThread_;
-    std::vector<Voice> voices_;
+    // The older spelling, still used by game code: the "Music" mixer, whose parameters are the
+    // music tracks; bindParameter exposes a parameter (keeping its volume when it exists already);
+    // setFloat and getFloat are setVolume and getVolume.
+    static Mixer& instance() { return get("Music"); }
+    Mixer& bindParameter(std::string parameter, std::string group);
+    bool setFloat(std::string_view parameter, float db) { return setVolume(parameter, db); }
+    bool getFloat(std::string_view parameter, float& db) const { return getVolume(parameter, db); }
+
+    // ---- groups, across every mixer
+    // Where a group feeds into (an unknown group feeds "Master"; "Master" feeds nothing).
+    static void setGroupParent(std::string group, std::string parent);
+    static std::string groupParent(std::string_view group);
+    // The gain a sound in this group plays at: every parameter on the group and the groups above
+    // it, and the listener.
+    static float groupGain(std::string_view group);
+
+    // The listener's switch: off mutes everything, on restores the set volumes.
+    static void setListenerActive(bool on);
+    static bool listenerActive();
+
+    // Puts every mixer, group and the listener back as they were at start-up (tests).
+    static void resetAll();
+
+private:
+    explicit Mixer(std::string name) : name_(std::move(name)) {}
+    Parameter* param(std::string_view name);
+    const Parameter* param(std::string_view name) const;
+    std::string name_;
+    std::vector<Parameter> params_;
+    std::vector<std::string> warned_;
+};
+
+// A mixer field in data is its name; null leaves it empty.
+template <>
+struct FieldCodec<Mixer*> {
+    static constexpr const char* expected = "a mixer name or null";
+    static bool read(const json& j, Mixer*& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return false;
+        out = Mixer::find(j.get<std::string>());
+        if (!out) ctx.fail("no mixer named \"" + j.get<std::string>() + "\"");
+        return true;
+    }
 };
 
 }  // namespace engine

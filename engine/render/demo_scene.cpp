@@ -1,6 +1,8 @@
 #include "engine/render/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -69,7 +71,8 @@ Text* text(World& w, GameObject* parent, const char* name, std::string s, float 
     return t;
 }
 
-// A round button: a dark disc, a thin lit rim and a white icon.
+// A round button: a dark disc, a thin lit rim and a white icon. The icon shows the button's state
+// (it dims when disabled, darkens while pressed).
 Button* roundButton(World& w, GameObject* parent, const char* name, const char* icon, Vec2 anchor, Vec2 pos,
                     float size) {
     GameObject* o = ui(w, parent, name, anchor, pos, {size, size});
@@ -80,28 +83,56 @@ Button* roundButton(World& w, GameObject* parent, const char* name, const char* 
     image(rim, "sprites/ring-thin", {kCyan.r, kCyan.g, kCyan.b, 0.75f})->raycastTarget = false;
     GameObject* ic = w.createObject("Icon", o);
     UIRect::of(*ic).stretch(size * 0.24f, size * 0.24f, size * 0.24f, size * 0.24f);
-    image(ic, icon, Color::white())->raycastTarget = false;
+    Image* iconImage = image(ic, icon, Color::white());
+    iconImage->raycastTarget = false;
+    b->targetGraphic = iconImage;
+    b->disabledColor = {0.55f, 0.6f, 0.7f, 0.35f};
     return b;
 }
 
-// The CPU pass behind dark sectors: darkness everywhere except round clearings, with a soft rim.
+// A smooth value noise in 0..1, for ragged edges.
+float valueNoise(Vec2 p) {
+    auto hash = [](int x, int y) {
+        uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+    };
+    int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
+    float fx = p.x - x0, fy = p.y - y0;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = hash(x0, y0), b = hash(x0 + 1, y0), c = hash(x0, y0 + 1), d = hash(x0 + 1, y0 + 1);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+}
+
+// The CPU pass behind dark sectors: a ragged cloud of darkness that fades out before the edges of
+// its target, with round clearings cut into it and a faint violet where light meets the dark.
 Color darkSector(Vec2 uv, const Material& m) {
     float dark = m.getFloat("darkness", 0.85f);
     float soft = m.getFloat("softness", 0.08f);
+    Vec2 q{uv.x * 2 - 1, uv.y * 2 - 1};
+    float ragged = 0.55f * valueNoise(q * 3 + Vec2(7.3f, 1.9f)) + 0.25f * valueNoise(q * 7 + Vec2(2.1f, 5.7f));
+    float edge = clamp01((0.98f - std::sqrt(q.x * q.x + q.y * q.y) - ragged * 0.3f) / 0.35f);
+    float body = edge * edge * (3 - 2 * edge);
     float clear = 0;
     for (const Vec4& hole : m.getVectorArray("clearings")) {
         float d = std::sqrt((uv.x - hole.x) * (uv.x - hole.x) + (uv.y - hole.y) * (uv.y - hole.y));
-        float t = clamp01((hole.z - d) / soft);
-        clear = std::max(clear, t);
+        clear = std::max(clear, clamp01((hole.z - d) / soft));
     }
-    // A faint violet where light meets the dark.
-    float rim = clear * (1 - clear) * 4;
-    return {0.25f * rim, 0.05f * rim, 0.4f * rim, dark * (1 - clear) + 0.35f * rim};
+    float rim = clear * (1 - clear) * 4 * body;
+    float a = dark * body * (1 - clear);
+    // Straight alpha: the colour of the dark itself is a deep violet-black.
+    float r = 0.03f + 0.45f * rim, g = 0.01f + 0.12f * rim, b = 0.06f + 0.75f * rim;
+    return {std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), std::min(1.0f, a + 0.22f * rim)};
 }
 
 }  // namespace
 
-void buildPresentationDemo(World& w) {
+std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
+    // The world is laid out to read in both orientations: a 1280x720 window shows about 17.8 x 10
+    // world units, a 720x1280 one 5.6 x 10, so the middle band holds everything that matters and
+    // the wide view adds a little on each side, clear of the HUD.
+
     // ---- camera
     GameObject* camObj = w.createObject("Main Camera");
     camObj->setTag("MainCamera");
@@ -110,57 +141,70 @@ void buildPresentationDemo(World& w) {
     cam->orthographicSize = 5;
     cam->backgroundColor = {0.02f, 0.03f, 0.08f, 1};
 
-    // ---- backdrop: a scatter of faint stars and two large soft clouds of colour
+    // ---- backdrop: a scatter of faint stars and large soft clouds of colour
     uint32_t seed = 12345;
     auto rnd = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / 16777216.0f;
     };
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 110; ++i) {
         Vec2 p{(rnd() - 0.5f) * 20, (rnd() - 0.5f) * 12};
         float s = 0.06f + rnd() * 0.12f;
         float a = 0.25f + rnd() * 0.5f;
         sprite(w, "Dust", "sprites/star-small", p, s, {0.8f, 0.88f, 1, a}, true, "Background");
     }
-    sprite(w, "Nebula", "sprites/glow", {-3.5f, 2.5f}, 9, {0.35f, 0.15f, 0.6f, 0.35f}, true, "Background", 1);
-    sprite(w, "Nebula", "sprites/glow", {4, -3}, 8, {0.05f, 0.35f, 0.5f, 0.3f}, true, "Background", 1);
+    sprite(w, "Nebula", "sprites/glow", {-3.5f, 2.0f}, 9, {0.35f, 0.15f, 0.6f, 0.35f}, true, "Background", 1);
+    sprite(w, "Nebula", "sprites/glow", {3.5f, -3}, 8, {0.05f, 0.35f, 0.5f, 0.3f}, true, "Background", 1);
+    sprite(w, "Nebula", "sprites/glow-soft", {0.5f, -0.5f}, 6, {0.1f, 0.2f, 0.45f, 0.25f}, true, "Background", 1);
 
-    // ---- a dark sector drawn by a CPU pass into a render target
-    static std::unique_ptr<RenderTarget> sector;
-    sector = std::make_unique<RenderTarget>(128, 128, "rendertargets/demo-sector", 128.0f / 4.5f);
+    // ---- a dark sector drawn by a CPU pass into a render target, over a few stars it hides
+    auto sector = std::make_unique<RenderTarget>(160, 160, "rendertargets/demo-sector", 160.0f / 3.6f);
     Material mat("Dark Sector");
-    mat.setFloat("darkness", 0.88f);
-    mat.setFloat("softness", 0.12f);
-    mat.setVectorArray("clearings", {{0.35f, 0.55f, 0.22f, 0}, {0.7f, 0.3f, 0.16f, 0}});
+    mat.setFloat("darkness", 0.92f);
+    mat.setFloat("softness", 0.1f);
+    mat.setVectorArray("clearings", {{0.38f, 0.58f, 0.17f, 0}, {0.66f, 0.33f, 0.12f, 0}});
     sector->blit(mat, darkSector);
-    sprite(w, "Dark Sector", sector->spritePath().c_str(), {5.2f, 1.2f}, 1, Color::white(), false, "Default", -5);
+    const Vec2 sectorAt{5.0f, 1.0f};
+    for (int i = 0; i < 14; ++i) {
+        Vec2 p = sectorAt + Vec2((rnd() - 0.5f) * 3.2f, (rnd() - 0.5f) * 3.2f);
+        sprite(w, "Hidden Star", "sprites/star-small", p, 0.2f + rnd() * 0.2f, {1, 0.95f, 0.85f, 0.9f}, true,
+               "Default", -6);
+    }
+    sprite(w, "Dark Sector", sector->spritePath().c_str(), sectorAt, 1, Color::white(), false, "Default", -5);
 
     // ---- a starchart: stars joined by glowing lines
-    const Vec2 stars[5] = {{-2.2f, 3.3f}, {-0.6f, 2.6f}, {1.1f, 3.4f}, {2.3f, 2.2f}, {3.6f, 3.2f}};
+    const Vec2 stars[5] = {{-2.3f, 1.0f}, {-1.2f, 1.9f}, {0.2f, 1.45f}, {1.3f, 2.1f}, {2.35f, 1.2f}};
     auto* chart = w.createObject("Chart Line")->addComponent<LineRenderer>();
     for (Vec2 s : stars) chart->points.push_back(Vec3(s));
-    chart->width = 0.09f;
-    chart->startColor = {kCyan.r, kCyan.g, kCyan.b, 0.9f};
-    chart->endColor = {kMagenta.r, kMagenta.g, kMagenta.b, 0.9f};
+    chart->width = 0.07f;
+    chart->startColor = {kCyan.r, kCyan.g, kCyan.b, 0.8f};
+    chart->endColor = {kMagenta.r, kMagenta.g, kMagenta.b, 0.8f};
     chart->additive = true;
     for (int i = 0; i < 5; ++i) {
         Color c = Color::lerp(kCyan, kMagenta, i / 4.0f);
         sprite(w, "Star Glow", "sprites/glow", stars[i], 0.9f, {c.r, c.g, c.b, 0.55f}, true, "Default", 1);
-        sprite(w, "Star", "sprites/star-large", stars[i], i == 2 ? 0.75f : 0.5f, Color::white(), true, "Default", 2);
+        sprite(w, "Star", i == 2 ? "sprites/star-large" : "sprites/star-small", stars[i], i == 2 ? 0.8f : 0.45f,
+               Color::white(), true, "Default", 2);
     }
 
-    // ---- the figure: a bright core inside a glow, its ring, and the chevron of its next dash
-    sprite(w, "Figure Glow", "sprites/glow", {0, 0}, 2.4f, {kCyan.r, kCyan.g, kCyan.b, 0.8f}, true, "Foreground");
-    sprite(w, "Figure Ring", "sprites/ring", {0, 0}, 0.9f, {kCyan.r, kCyan.g, kCyan.b, 0.9f}, true, "Foreground", 1);
-    sprite(w, "Figure Core", "sprites/disc", {0, 0}, 0.42f, Color::white(), false, "Foreground", 2);
-    sprite(w, "Dash Chevron", "sprites/chevron", {0.95f, 0.95f}, 0.4f, {1, 1, 1, 0.85f}, true, "Foreground", 3, -45);
+    // ---- the figure: a bright core inside a glow, its ring, its trail and the chevrons of its
+    // next dash
+    const Vec2 figure{0, -0.35f};
+    sprite(w, "Figure Glow", "sprites/glow", figure, 2.4f, {kCyan.r, kCyan.g, kCyan.b, 0.8f}, true, "Foreground");
+    sprite(w, "Figure Ring", "sprites/ring", figure, 0.9f, {kCyan.r, kCyan.g, kCyan.b, 0.9f}, true, "Foreground", 1);
+    sprite(w, "Figure Core", "sprites/disc", figure, 0.42f, Color::white(), false, "Foreground", 2);
     auto* trail = w.createObject("Dash Trail")->addComponent<LineRenderer>();
-    trail->points = {{-2.6f, -1.6f, 0}, {-1.2f, -0.7f, 0}, {0, 0, 0}};
-    trail->width = 0.05f;
+    trail->points = {{-2.5f, -2.0f, 0}, {-1.3f, -1.25f, 0}, Vec3(figure)};
+    trail->width = 0.04f;
     trail->endWidth = 0.3f;
     trail->startColor = {kCyan.r, kCyan.g, kCyan.b, 0};
     trail->endColor = {kCyan.r, kCyan.g, kCyan.b, 0.8f};
     trail->additive = true;
+    const Vec2 ahead = Vec2(1.4f, 0.7f).normalized();
+    const float aim = std::atan2(ahead.y, ahead.x) * kRad2Deg - 90;  // the chevron points up
+    for (int i = 0; i < 3; ++i)
+        sprite(w, "Dash Chevron", "sprites/chevron", figure + ahead * (0.85f + 0.32f * i), 0.36f,
+               {kCyan.r, kCyan.g, kCyan.b, 0.9f - 0.25f * i}, true, "Foreground", 3, aim);
 
     // ---- enemies
     struct Foe {
@@ -170,12 +214,13 @@ void buildPresentationDemo(World& w) {
         Color c;
     };
     const Foe foes[] = {
-        {"sprites/hexagon", {-1.8f, 0.9f}, 0.8f, 10, {1, 0.32f, 0.3f, 1}},
-        {"sprites/spiky-ring", {1.9f, -0.6f}, 1.0f, 0, kMagenta},
-        {"sprites/triangle", {-1.1f, -2.4f}, 0.7f, 20, kAmber},
-        {"sprites/diamond", {2.2f, 1.0f}, 0.6f, 0, {0.5f, 1, 0.55f, 1}},
-        {"sprites/square", {-5.5f, -0.5f}, 0.7f, 30, {1, 0.85f, 0.3f, 1}},
-        {"sprites/target", {6.5f, -2.5f}, 0.9f, 0, kCyan},
+        {"sprites/hexagon", {-1.85f, -0.2f}, 0.8f, 10, {1, 0.32f, 0.3f, 1}},
+        {"sprites/spiky-ring", {1.55f, -1.45f}, 0.95f, 0, kMagenta},
+        {"sprites/triangle", {-0.75f, -1.8f}, 0.65f, 20, kAmber},
+        {"sprites/diamond", {1.95f, 0.25f}, 0.6f, 0, {0.5f, 1, 0.55f, 1}},
+        {"sprites/square", {-5.4f, -0.4f}, 0.7f, 30, {1, 0.85f, 0.3f, 1}},
+        {"sprites/target", {-4.6f, 2.0f}, 0.9f, 0, kCyan},
+        {"sprites/hexagon", {6.3f, -2.5f}, 0.6f, 0, {0.6f, 0.5f, 1, 1}},
     };
     for (const Foe& f : foes) {
         sprite(w, "Enemy Glow", "sprites/glow", f.pos, f.size * 2.2f, {f.c.r, f.c.g, f.c.b, 0.45f}, true);
@@ -184,16 +229,16 @@ void buildPresentationDemo(World& w) {
 
     // ---- a burst of sparks where something was just hit
     GameObject* sparks = w.createObject("Sparks");
-    sparks->transform().setPosition({1.9f, -0.6f, 0});
+    sparks->transform().setPosition(Vec3(foes[1].pos));
     auto* burst = sparks->addComponent<ParticleBurst>();
     burst->count = 48;
     burst->speedMin = 1.5f;
     burst->speedMax = 4.5f;
     burst->lifetimeMin = 0.6f;
     burst->lifetimeMax = 1.1f;
-    burst->startSize = 0.28f;
-    burst->endSize = 0.04f;
-    burst->startColor = {1, 0.8f, 1, 1};
+    burst->startSize = 0.3f;
+    burst->endSize = 0.06f;
+    burst->startColor = {1, 0.85f, 1, 1};
     burst->endColor = {kMagenta.r, kMagenta.g, kMagenta.b, 0};
     burst->sortingLayer = "Foreground";
 
@@ -204,14 +249,14 @@ void buildPresentationDemo(World& w) {
     canvas->matchWidthOrHeight = 0.5f;
 
     // Score at the top, large and small text.
-    GameObject* top = ui(w, canvasObj, "Score", {0.5f, 1}, {0, -40}, {700, 190});
+    GameObject* top = ui(w, canvasObj, "Score", {0.5f, 1}, {0, -40}, {560, 150});
     text(w, top, "Value", "12,480", 110, true, Color::white(), TextAlign::UpperCenter);
     GameObject* best = ui(w, canvasObj, "Best", {0.5f, 1}, {0, -165}, {700, 60});
     text(w, best, "Label", "BEST  20,115", 40, false, {0.7f, 0.85f, 1, 0.85f});
 
     roundButton(w, canvasObj, "Pause", "sprites/icon-pause", {0, 1}, {40, -40}, 140);
     roundButton(w, canvasObj, "Sound", "sprites/icon-sound-on", {1, 1}, {-40, -40}, 140);
-    roundButton(w, canvasObj, "Muted", "sprites/icon-sound-off", {1, 1}, {-200, -40}, 140);
+    roundButton(w, canvasObj, "Muted", "sprites/icon-sound-off", {1, 1}, {-40, -200}, 140);
 
     // Energy bar: a sliced track with a filled, sliced bar inside it.
     GameObject* barBack = ui(w, canvasObj, "Energy", {0.5f, 1}, {0, -250}, {640, 44});
@@ -277,6 +322,18 @@ void buildPresentationDemo(World& w) {
     input->textComponent = fieldText;
     input->placeholder = ph;
     input->setTextWithoutNotify("Zoë Ångström");
+    return sector;
+}
+
+PresentationDemo::PresentationDemo() = default;
+PresentationDemo::~PresentationDemo() = default;
+
+void PresentationDemo::onCreate() { sector_ = buildPresentationDemo(world()); }
+
+void PresentationDemo::onUpdate() {
+    if (world().time().time < nextBurst_) return;
+    nextBurst_ += 1.5;
+    for (ParticleBurst* b : world().findAll<ParticleBurst>()) b->emit();
 }
 
 }  // namespace engine

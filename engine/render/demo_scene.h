@@ -1,12 +1,32 @@
 #pragma once
 // A scene that shows every piece of the presentation layer at once: sprites with glow, lines,
 // particles, a render target filled by a CPU pass, and a canvas with every widget. Screenshots of it
-// at landscape and portrait sizes are how we look at the renderer.
+// at landscape and portrait sizes are how we look at the renderer. A scene file shows it through the
+// PresentationDemo component, which builds the demo when it is created.
+#include <memory>
+
+#include "engine/core/component.h"
 
 namespace engine {
 
 class World;
+class RenderTarget;
+class ParticleBurst;
 
-void buildPresentationDemo(World& world);
+// Builds the demo objects into the world (the render target lives as long as the returned holder).
+std::unique_ptr<RenderTarget> buildPresentationDemo(World& world);
+
+class PresentationDemo : public Component {
+public:
+    PresentationDemo();
+    ~PresentationDemo() override;
+    void onCreate() override;
+    // Throws a new burst of sparks every so often, so any frame of the demo shows some.
+    void onUpdate() override;
+
+private:
+    std::unique_ptr<RenderTarget> sector_;
+    double nextBurst_ = 1.5;
+};
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
@@ -127,6 +129,8 @@ bool Display::open(const DisplayOptions& o, std::string* error) {
     }
     d.open = true;
     g_current = this;
+    // Sound is optional: without a device the game plays silently (the device logs why).
+    if (o.audio) AudioDevice::instance().open();
     return true;
 }
 
@@ -211,39 +215,59 @@ void Display::render(World& world) {
     }
 }
 
-bool Display::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+bool Display::readPixels(std::vector<uint32_t>& pixels, int& width, int& height, std::string* error) {
     Impl& d = *impl_;
     if (!d.open || !d.renderer) {
         if (error) *error = "the display is not open";
         return false;
     }
-    if (file.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    SDL_Surface* shot = nullptr;
+    int rc = 0;
     if (d.surface) {
         SDL_RenderFlush(d.renderer);
-        shot = d.surface;
+        width = d.surface->w;
+        height = d.surface->h;
+        pixels.resize(static_cast<size_t>(width) * height);
+        SDL_LockSurface(d.surface);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * width,
+                        static_cast<const uint8_t*>(d.surface->pixels) + static_cast<size_t>(y) * d.surface->pitch,
+                        static_cast<size_t>(width) * 4);
+        SDL_UnlockSurface(d.surface);
     } else {
         if (!d.frame) {
             if (error) *error = "nothing has been drawn yet";
             return false;
         }
-        int w = 0, h = 0;
-        SDL_QueryTexture(d.frame, nullptr, nullptr, &w, &h);
-        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_QueryTexture(d.frame, nullptr, nullptr, &width, &height);
+        pixels.resize(static_cast<size_t>(width) * height);
         SDL_SetRenderTarget(d.renderer, d.frame);
-        int rc = shot ? SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) : -1;
+        rc = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
         SDL_SetRenderTarget(d.renderer, nullptr);
         if (rc != 0) {
             if (error) *error = std::string("cannot read the frame back: ") + SDL_GetError();
-            if (shot) SDL_FreeSurface(shot);
             return false;
         }
     }
+    return true;
+}
+
+bool Display::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!readPixels(px, w, h, error)) return false;
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    // The frame is opaque; the PNG says so too.
+    for (uint32_t& p : px) p |= 0xFF000000u;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        if (error) *error = std::string("cannot make the screenshot: ") + SDL_GetError();
+        return false;
+    }
     int rc = IMG_SavePNG(shot, file.c_str());
-    if (shot != d.surface) SDL_FreeSurface(shot);
+    SDL_FreeSurface(shot);
     if (rc != 0) {
         if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
         return false;

@@ -2,7 +2,9 @@
 // The screen: a real SDL window (resizable, high-DPI aware, vsync, F11 for fullscreen) or a headless
 // software surface of the same size. Layout is in window units; drawing is in drawable pixels.
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -16,6 +18,9 @@ struct DisplayOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    // Opens the sound device with the screen (the dummy driver headless), so the music is
+    // synthesized while the first scene loads.
+    bool audio = true;
     std::string title = "Dashlight";
 };
 
@@ -46,6 +51,8 @@ public:
     void render(World& world);
     // Writes what was last drawn as a PNG.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
+    // What was last drawn, in drawable pixels (ARGB8888, top row first); false when nothing was.
+    bool readPixels(std::vector<uint32_t>& pixels, int& width, int& height, std::string* error = nullptr);
 
     Vec2 windowSize() const;    // window units (layout, input)
     Vec2 drawableSize() const;  // pixels

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/demo_scene.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
@@ -32,6 +33,7 @@ void registerPresentationTypes() {
     r.addComponent<UISystem>("UISystem");
     r.addComponent<AudioListener>("AudioListener");
     r.addComponent<AudioSource>("AudioSource");
+    r.addComponent<PresentationDemo>("PresentationDemo");
 }
 
 }  // namespace engine

@@ -237,14 +237,18 @@ void Renderer2D::fillSliced(const SpriteImage& s, const Rect& r, float borderSca
     l *= f, b *= f, rr *= f, tp *= f;
     const int sx[4] = {0, L, s.width - R, s.width};
     const int sy[4] = {0, T, s.height - B, s.height};
-    const float dx[4] = {x, x + l, x + w - rr, x + w};
-    const float dy[4] = {y, y + tp, y + h - b, y + h};
+    // The nine pieces meet on whole pixels: renderers round each rectangle on its own, and
+    // fractional edges would leave hairline gaps (or double-blended seams) between the pieces.
+    const int dx[4] = {int(std::lround(x)), int(std::lround(x + l)), int(std::lround(x + w - rr)),
+                       int(std::lround(x + w))};
+    const int dy[4] = {int(std::lround(y)), int(std::lround(y + tp)), int(std::lround(y + h - b)),
+                       int(std::lround(y + h))};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.01f || dst.h <= 0.01f) continue;
-            SDL_RenderCopyF(sdl_, t, &src, &dst);
+            SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopy(sdl_, t, &src, &dst);
         }
     }
 }

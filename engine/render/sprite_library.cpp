@@ -203,13 +203,15 @@ std::vector<std::string> SpriteLibrary::names() const {
 }
 
 void SpriteLibrary::generateBuiltIns() {
-    // Shapes are drawn large enough to stay crisp on a phone held close (a 128-pixel sprite covers
-    // a thumb-sized target at 3x density) and are one world unit wide.
-    const int S = 128;
+    // Every square sprite is one world unit wide. Shapes with hard edges that the game draws large
+    // (the figure, enemies, round buttons) get 256 pixels: a phone shows a world unit at about
+    // 250 pixels, and a magnified edge goes soft. Soft shapes and icons keep 128.
+    const int S = 128, L = 256;
     auto squareOf = [&](int size, const char* name, const AlphaFn& fn) {
         set(name, size, size, paint(size, size, fn), static_cast<float>(size));
     };
     auto square = [&](const char* name, const AlphaFn& fn) { squareOf(S, name, fn); };
+    auto large = [&](const char* name, const AlphaFn& fn) { squareOf(L, name, fn); };
 
     // Soft light: a Gaussian that reaches zero at the edge.
     square("sprites/glow", [](Vec2 p, float) {
@@ -222,9 +224,9 @@ void SpriteLibrary::generateBuiltIns() {
         float r = length(p);
         return r >= 1 ? 0.0f : std::pow(1 - r, 2.2f);
     });
-    square("sprites/disc", [](Vec2 p, float u) { return cover(sdCircle(p, {}, 0.97f), u); });
-    square("sprites/ring", [](Vec2 p, float u) { return cover(sdRing(p, {}, 0.86f, 0.16f), u); });
-    square("sprites/ring-thin", [](Vec2 p, float u) { return cover(sdRing(p, {}, 0.92f, 0.06f), u); });
+    large("sprites/disc", [](Vec2 p, float u) { return cover(sdCircle(p, {}, 0.97f), u); });
+    large("sprites/ring", [](Vec2 p, float u) { return cover(sdRing(p, {}, 0.86f, 0.16f), u); });
+    large("sprites/ring-thin", [](Vec2 p, float u) { return cover(sdRing(p, {}, 0.92f, 0.06f), u); });
 
     // Stars: a bright core, four tapering rays and a faint halo.
     auto sparkle = [](float core, float rayWidth, float diagonal, float halo) {
@@ -244,10 +246,10 @@ void SpriteLibrary::generateBuiltIns() {
             return std::max({a, rays, h});
         };
     };
-    square("sprites/star-large", sparkle(0.13f, 0.06f, 0.55f, 0.45f));
+    large("sprites/star-large", sparkle(0.13f, 0.06f, 0.55f, 0.45f));
     squareOf(64, "sprites/star-small", sparkle(0.2f, 0.09f, 0.0f, 0.5f));
     square("sprites/chevron", [](Vec2 p, float u) {
-        return cover(sdPolyline(p, {{-0.62f, -0.28f}, {0, 0.34f}, {0.62f, -0.28f}}, 0.13f, false), u);
+        return cover(sdPolyline(p, {{-0.66f, -0.22f}, {0, 0.36f}, {0.66f, -0.22f}}, 0.16f, false), u);
     });
 
     // Enemy shapes: solid bodies with a brighter rim, so a tint reads as a lit edge.
@@ -258,18 +260,18 @@ void SpriteLibrary::generateBuiltIns() {
         };
     };
     auto hex = regularPolygon(6, 0.95f, 0);
-    square("sprites/hexagon", rimmed([hex](Vec2 p) { return sdPolygon(p, hex); }, 0.12f, 0.55f));
+    large("sprites/hexagon", rimmed([hex](Vec2 p) { return sdPolygon(p, hex); }, 0.12f, 0.55f));
     auto tri = regularPolygon(3, 0.98f, 0);
-    square("sprites/triangle", rimmed([tri](Vec2 p) { return sdPolygon(p, tri) - 0.02f; }, 0.12f, 0.55f));
+    large("sprites/triangle", rimmed([tri](Vec2 p) { return sdPolygon(p, tri) - 0.02f; }, 0.12f, 0.55f));
     auto diamond = std::vector<Vec2>{{0, 0.96f}, {0.62f, 0}, {0, -0.96f}, {-0.62f, 0}};
-    square("sprites/diamond", rimmed([diamond](Vec2 p) { return sdPolygon(p, diamond); }, 0.12f, 0.55f));
-    square("sprites/square", rimmed([](Vec2 p) { return sdRoundBox(p, {}, {0.86f, 0.86f}, 0.2f); }, 0.12f, 0.55f));
+    large("sprites/diamond", rimmed([diamond](Vec2 p) { return sdPolygon(p, diamond); }, 0.12f, 0.55f));
+    large("sprites/square", rimmed([](Vec2 p) { return sdRoundBox(p, {}, {0.86f, 0.86f}, 0.2f); }, 0.12f, 0.55f));
     auto spikes = starPolygon(12, 0.97f, 0.66f, 0);
-    square("sprites/spiky-ring", [spikes](Vec2 p, float u) {
+    large("sprites/spiky-ring", [spikes](Vec2 p, float u) {
         float d = subtract(sdPolygon(p, spikes), sdCircle(p, {}, 0.5f));
         return cover(d, u);
     });
-    square("sprites/target", [](Vec2 p, float u) {
+    large("sprites/target", [](Vec2 p, float u) {
         float d = unite(sdRing(p, {}, 0.8f, 0.1f), sdCircle(p, {}, 0.16f));
         for (int i = 0; i < 4; ++i) {
             Vec2 dir = Vec2(0, 1).rotated(90.0f * i);
@@ -280,11 +282,13 @@ void SpriteLibrary::generateBuiltIns() {
 
     // Sliced shapes: the corners keep their pixel size at any rectangle size.
     {
-        auto& bar = set("sprites/bar", 64, 16, paint(64, 16, [](Vec2 p, float u) {
-                            return cover(sdRoundBox(p, {}, {4.0f - u * 0.5f, 1.0f - u * 0.5f}, 1.0f - u * 0.5f), u);
-                        }), 64);
-        bar.border[0] = bar.border[2] = 8;
-        bar.border[1] = bar.border[3] = 7;
+        // A capsule whose round ends are the corners: 16-pixel borders around a one-pixel middle
+        // row, so any bar at least as tall as its corners keeps round ends.
+        auto& bar = set("sprites/bar", 96, 33, paint(96, 33, [](Vec2 p, float u) {
+                            const float hx = 96.0f / 33.0f;
+                            return cover(sdRoundBox(p, {}, {hx - u * 0.5f, 1.0f - u * 0.5f}, 1.0f - u * 0.5f), u);
+                        }), 96);
+        for (int& b : bar.border) b = 16;
         ++bar.version;
         auto& panel = set("sprites/panel", 64, 64, paint(64, 64, [](Vec2 p, float u) {
                               return cover(sdRoundBox(p, {}, {1 - u * 0.5f, 1 - u * 0.5f}, 0.62f), u);

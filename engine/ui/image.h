@@ -30,7 +30,8 @@ public:
 
     static void fields(Fields<Image>& f) {
         f("sprite", &Image::sprite);
-        f("type", &Image::type);
+        // "type" names the component in scene data, so the field goes by another name there.
+        f("imageType", &Image::type);
         f("fillMethod", &Image::fillMethod);
         f("fillAmount", &Image::fillAmount);
         f("fillOrigin", &Image::fillOrigin);
