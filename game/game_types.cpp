@@ -31,6 +31,18 @@
 #include "game/player/simple_camera_follow.h"
 #include "game/player/player_follow.h"
 #include "game/ui/loading_manager.h"
+#include "game/menu/localization_manager.h"
+#include "game/menu/main_menu_manager.h"
+#include "game/menu/menu_control.h"
+#include "game/menu/pause_script.h"
+#include "game/menu/star_display.h"
+#include "game/menu/starchart_background.h"
+#include "game/menu/starchart_material.h"
+#include "game/menu/starchart_navigation.h"
+#include "game/menu/starchart_surface.h"
+#include "game/menu/tap_to_focus_script.h"
+#include "game/upgrades/upgrade_button.h"
+#include "game/upgrades/upgrade_manager.h"
 
 namespace dashlight {
 
@@ -46,6 +58,21 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addAsset<Detector>("Detector");
     r.addAsset<PioneerStar>("PioneerStar");
     r.addAsset<SacrificeStar>("SacrificeStar");
+    r.addComponent<UpgradeButton>("UpgradeButton");
+    r.addComponent<UpgradeManager>("UpgradeManager");
+}
+
+void registerMenu(engine::TypeRegistry& r) {
+    r.addAsset<LocalizationManager>("LocalizationManager");
+    r.addAsset<StarchartMaterial>("StarchartMaterial");
+    r.addComponent<MainMenuManager>("MainMenuManager");
+    r.addComponent<MenuControl>("MenuControl");
+    r.addComponent<PauseScript>("PauseScript");
+    r.addComponent<StarchartNavigation>("StarchartNavigation");
+    r.addComponent<StarDisplay>("StarDisplay");
+    r.addComponent<TapToFocusScript>("TapToFocusScript");
+    r.addComponent<StarchartBackground>("StarchartBackground");
+    r.addComponent<StarchartSurface>("StarchartSurface");
 }
 
 void registerEnemies(engine::TypeRegistry& r) {
@@ -77,6 +104,7 @@ void registerFlow(engine::TypeRegistry& r) {
 void registerGameTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::instance();
     registerUpgrades(r);
+    registerMenu(r);
     registerScreens(r);
     r.addComponent<GameManager>("GameManager");
     r.addAsset<SaveManager>("SaveManager");

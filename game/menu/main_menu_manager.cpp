@@ -1,0 +1,229 @@
+#include "game/menu/main_menu_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/scene_manager.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+#include "engine/platform/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "game/enemies/basic_enemy.h"
+#include "game/flow/game_manager.h"
+#include "game/menu/starchart_navigation.h"
+#include "game/services/game_services.h"
+#include "game/ui/ui_orientation_script.h"
+
+namespace dashlight {
+
+namespace {
+
+std::string floorText(float v) {
+    if (!std::isfinite(v)) return "0";
+    return std::to_string(static_cast<long long>(std::floor(v)));
+}
+
+bool isStar(StarchartObject t) { return t == StarchartObject::LargeStar || t == StarchartObject::SmallStar; }
+}  // namespace
+
+void MainMenuManager::onCreate() {
+    engine::Preferences& prefs = engine::Preferences::instance();
+    if (!prefs.hasKey("SoundOn")) prefs.setInt("SoundOn", 1);
+    if (!prefs.hasKey("TutorialSeen")) prefs.setInt("TutorialSeen", 0);
+}
+
+void MainMenuManager::ScoreLines(const LocalizationManager* loc) {
+    engine::Text* high = highScoreText ? highScoreText->getComponent<engine::Text>() : nullptr;
+    engine::Text* total = totalScoreText ? totalScoreText->getComponent<engine::Text>() : nullptr;
+    if (high) high->text = HighScoreKey;
+    if (total) total->text = TotalScoreKey;
+    if (loc) {
+        loc->RefreshText(high);
+        loc->RefreshText(total);
+    }
+    const GameManager* gm = GameManager::GetGameManager;
+    if (high) high->text += floorText(gm ? gm->highScore : 0);
+    if (total) total->text += floorText(gm ? gm->score : 0);
+}
+
+void MainMenuManager::rememberAuthoredTexts() {
+    authored_.clear();
+    engine::Text* high = highScoreText ? highScoreText->getComponent<engine::Text>() : nullptr;
+    engine::Text* total = totalScoreText ? totalScoreText->getComponent<engine::Text>() : nullptr;
+    for (engine::Text* t : world().findAllDerived<engine::Text>(true)) {
+        if (t == high || t == total) continue;
+        // Typed star names and the texts inside input fields are the player's, never translated.
+        if (t->gameObject().getComponentInParent<engine::InputField>()) continue;
+        authored_.push_back({engine::Ref<engine::Text>(t), t->text});
+    }
+}
+
+void MainMenuManager::retranslate(const LocalizationManager* loc) {
+    for (auto& [ref, key] : authored_) {
+        engine::Text* t = ref.get();
+        if (!t) continue;
+        t->text = key;
+        if (loc) loc->RefreshText(t);
+    }
+}
+
+void MainMenuManager::onStart() {
+    StarNameFields.clear();
+    chartObjects_.clear();
+    GameManager* gm = GameManager::GetGameManager;
+    const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr;
+    rememberAuthoredTexts();
+    retranslate(loc);
+    ScoreLines(loc);
+
+    if (!gm || gm->StarchartData.empty()) return;
+
+    float minX = std::numeric_limits<float>::infinity(), minY = minX;
+    float maxX = -std::numeric_limits<float>::infinity(), maxY = maxX;
+    std::vector<engine::Vec4> points;
+    std::vector<float> starFlags;
+    const bool iconMode = !LargeStarIconPrefab.empty();
+
+    for (size_t i = 0; i < gm->StarchartData.size(); ++i) {
+        const StarchartObjectData d = gm->StarchartData[i];
+        minX = std::min(minX, d.x), maxX = std::max(maxX, d.x);
+        minY = std::min(minY, d.y), maxY = std::max(maxY, d.y);
+
+        engine::TemplateRef tpl;
+        bool filler = false;
+        switch (d.ObjectType) {
+            case StarchartObject::LargeStar: tpl = iconMode ? LargeStarIconPrefab : gm->LargeStarPrefab; break;
+            case StarchartObject::SmallStar: tpl = iconMode ? SmallStarIconPrefab : gm->SmallStarPrefab; break;
+            case StarchartObject::Filler:
+                tpl = iconMode ? FillerIconPrefab : gm->BigFillerPrefab;
+                filler = !iconMode;
+                break;
+            default: break;  // stalkers and unknown kinds are drawn nowhere
+        }
+        engine::GameObject* obj = nullptr;
+        if (!tpl.empty() && world().templates().has(tpl.name)) obj = world().instantiate(tpl);
+        chartObjects_.push_back(engine::Ref<engine::GameObject>(obj));
+        if (!obj) continue;
+        if (filler)
+            if (auto* e = obj->getComponent<BasicEnemy>()) {
+                e->Initialize();
+                e->health = 8;
+            }
+        obj->transform().setPosition(engine::Vec3{d.x, d.y, 0});
+
+        const float flag = isStar(d.ObjectType) ? 1.0f : 0.0f;
+        const engine::Vec3 p = obj->transform().position();
+        if (UsingImageShader) {
+            if (auto uv = StarchartSurface::Raycast(world(), p)) {
+                points.push_back({uv->x, uv->y, 0, 0});
+                starFlags.push_back(flag);
+            }
+        } else {
+            points.push_back({p.x, p.y, p.z, 0});
+            starFlags.push_back(flag);
+        }
+
+        engine::InputField* field = obj->getComponentInChildren<engine::InputField>(true);
+        if (field && isStar(d.ObjectType)) {
+            StarNameFields.push_back(engine::Ref<engine::InputField>(field));
+            field->setTextWithoutNotify(d.Name.value_or(""));
+            engine::Ref<engine::InputField> f(field);
+            engine::World* w = &world();
+            field->onValueChanged.addListener([f, i, w](const std::string& text) {
+                engine::InputField* fld = f.get();
+                if (!fld) return;
+                FocusCameraOn(*w, fld->transform().position().xy());
+                // The record itself, stored exactly as typed.
+                if (GameManager* g = GameManager::GetGameManager; g && i < g->StarchartData.size())
+                    g->StarchartData[i].Name = text;
+            });
+            field->gameObject().setActive(StarchartActive);
+        }
+    }
+
+    const int count = static_cast<int>(points.size());
+    if (UsingImageShader) {
+        if (StarchartImageMaterial) {
+            engine::Material& m = StarchartImageMaterial->material();
+            StarchartSurface* surface = StarchartRT.get();
+            engine::RenderTarget* rt = surface ? surface->texture() : nullptr;
+            m.setVectorArray("_Points", points);
+            m.setFloatArray("_IsStar", starFlags);
+            m.setInt("_PointCount", count);
+            m.setFloat("_TextureWidth", rt ? static_cast<float>(rt->width()) : 0.0f);
+            if (rt) {
+                const StarchartMaterial* mat = StarchartImageMaterial.get();
+                const float w = static_cast<float>(rt->width());
+                rt->blit(m, [mat, w](engine::Vec2 uv, const engine::Material&) {
+                    return mat->Shade({uv.x * w, uv.y * w}, true);
+                });
+            }
+        }
+    } else if (StarchartShaderMaterial) {
+        engine::Material& m = StarchartShaderMaterial->material();
+        m.setVectorArray("_Points", points);
+        m.setFloatArray("_IsStar", starFlags);
+        m.setInt("_PointCount", count);
+    }
+
+    if (engine::Camera* cam = engine::Camera::main(world())) {
+        const float depth = cam->transform().position().z;
+        cam->transform().setPosition(engine::Vec3{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, depth});
+        float s = std::max((maxX - minX) * 9.0f / 16.0f, maxY - minY) * 0.5f;
+        if (UIOrientationScript::currentIsPortrait()) s = s * 16.0f / 9.0f;
+        cam->orthographicSize = s + 3;
+    }
+}
+
+void MainMenuManager::ChangeLanguage(LocalizationManager* newLoc) {
+    GameManager* gm = GameManager::GetGameManager;
+    if (gm) gm->ActiveLocalization.ptr = newLoc;
+    retranslate(newLoc);
+    ScoreLines(newLoc);
+}
+
+void MainMenuManager::ToggleSound() {
+    engine::Preferences& prefs = engine::Preferences::instance();
+    if (!prefs.hasKey("SoundOn")) return;
+    prefs.setInt("SoundOn", prefs.getInt("SoundOn") == 1 ? 0 : 1);
+}
+
+void MainMenuManager::ShowLeaderboard() {
+    if (Social::CanReport()) Social::ShowLeaderboard();
+}
+
+void MainMenuManager::PlayTutorialCheck() {
+    engine::Preferences& prefs = engine::Preferences::instance();
+    if (prefs.getInt("TutorialSeen") != 0) {
+        SwitchSceneWithLoad(GameManager::GAMESCENE);
+        return;
+    }
+    prefs.setInt("TutRedirectToPlay", 1);
+    SwitchScene(5);
+}
+
+void MainMenuManager::SwitchScene(int sceneID) { world().scenes().loadScene(sceneID); }
+
+void MainMenuManager::SwitchSceneWithLoad(int sceneID) {
+    if (GameManager* gm = GameManager::GetGameManager)
+        gm->LoadSceneAsync(sceneID);
+    else
+        world().scenes().loadScene(sceneID);
+}
+
+void MainMenuManager::ToggleStarchart() {
+    StarchartActive = !StarchartActive;
+    engine::logInfo(std::string("Starchart is now ") + (StarchartActive ? "True" : "False"));
+    for (auto& f : StarNameFields)
+        if (f) f->gameObject().setActive(StarchartActive);
+    if (engine::Camera* cam = engine::Camera::main(world()))
+        if (auto* nav = cam->gameObject().getComponent<StarchartNavigation>()) nav->NavigationEnabled = StarchartActive;
+    if (MainMenuCanvas) MainMenuCanvas->setActive(!StarchartActive);
+    if (StarchartCanvas) StarchartCanvas->setActive(StarchartActive);
+    if (UIOrientationScript* uios = UIOrientationScript::UIOS) uios->RefreshUI(uios->_o);
+}
+
+}  // namespace dashlight

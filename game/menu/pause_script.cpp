@@ -1,0 +1,41 @@
+#include "game/menu/pause_script.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "game/flow/game_manager.h"
+#include "game/player/player.h"
+
+namespace dashlight {
+
+namespace {
+constexpr int kEscapeKey = 27;  // SDL's keycode for Escape
+
+bool runGoing() {
+    const GameManager* gm = GameManager::GetGameManager;
+    return gm && gm->gameState != 0;
+}
+}  // namespace
+
+bool PauseScript::Paused(const engine::World& world) { return world.time().timeScale == 0; }
+
+void PauseScript::TogglePause() {
+    if (!runGoing()) return;
+    engine::Time& t = world().time();
+    t.timeScale = t.timeScale != 0 ? 0.0 : 1.0;
+    if (PauseObject) PauseObject->setActive(t.timeScale == 0);
+}
+
+void PauseScript::QuitToMenu() {
+    world().time().timeScale = 1;
+    if (PauseObject) PauseObject->setActive(false);
+    if (Player* p = Player::GetPlayer) p->LoseHealth(4);
+}
+
+void PauseScript::onUpdate() {
+    const engine::Input& in = world().input();
+    if (in.keyDown(kEscapeKey)) TogglePause();
+    // Losing focus only ever pauses: coming back finds the game waiting, not running.
+    if (in.focusLost() && runGoing() && !Paused(world())) TogglePause();
+}
+
+}  // namespace dashlight

@@ -1,0 +1,48 @@
+#pragma once
+// One node of the upgrade tree. Nodes form chains: a Root node starts one and Next links on. A node
+// can be bought only while Available, which it is when it is a root or its predecessor is owned;
+// drawing a chain from its root works that out again on every visit from the assets' flags.
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+#include "engine/core/handle.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/upgrades/base_upgrade.h"
+
+namespace dashlight {
+
+class UpgradeManager;
+
+class UpgradeButton : public engine::Component {
+public:
+    bool Root = false;
+    engine::Ref<UpgradeButton> Next;
+    UpgradeState State = UpgradeState::Locked;
+    engine::AssetRef<BaseUpgrade> Upgrade;
+    engine::Ref<engine::Button> AttachedButton;
+    engine::Ref<engine::Image> BackgroundImage, SkillImage, NextArrow;
+    engine::SpriteRef LockedSkillSprite, UnlockedSkillSprite;
+
+    // Buys this node's upgrade (the evolve button calls it for the selected node).
+    void Unlock();
+    // Paints this node and, through Next, the rest of its chain.
+    void Draw(bool disabled);
+
+    UpgradeManager* manager() const { return um; }
+
+    void onCreate() override;
+
+    static void fields(engine::Fields<UpgradeButton>& f) {
+        f("Root", &UpgradeButton::Root)("Next", &UpgradeButton::Next)("State", &UpgradeButton::State);
+        f("Upgrade", &UpgradeButton::Upgrade)("AttachedButton", &UpgradeButton::AttachedButton);
+        f("BackgroundImage", &UpgradeButton::BackgroundImage)("SkillImage", &UpgradeButton::SkillImage);
+        f("NextArrow", &UpgradeButton::NextArrow);
+        f("LockedSkillSprite", &UpgradeButton::LockedSkillSprite);
+        f("UnlockedSkillSprite", &UpgradeButton::UnlockedSkillSprite);
+    }
+
+private:
+    UpgradeManager* um = nullptr;
+};
+
+}  // namespace dashlight
