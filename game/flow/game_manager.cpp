@@ -41,6 +41,14 @@ EnemyKind* kindNamed(engine::GameObject* obj, std::string_view name) {
     return nullptr;
 }
 
+// By name, active or not: the death effect may wait inactive in the scene.
+engine::GameObject* findByName(engine::World& world, std::string_view name) {
+    if (engine::GameObject* o = world.find(name)) return o;
+    for (const auto& o : world.objects())
+        if (o->name() == name && !o->destroyed()) return o.get();
+    return nullptr;
+}
+
 // Play-time achievements: a run longer than the seconds given unlocks the achievement.
 struct PlayTimeAchievement {
     float seconds;
@@ -122,7 +130,7 @@ void GameManager::gameStart() {
     startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::instance()));
     _activeAudioTrack = "Low Tension";
 
-    playerDeath = world().find("PlayerDeath");
+    playerDeath = findByName(world(), "PlayerDeath");
     if (playerDeath && playerDeath->activeSelf()) playerDeath->setActive(false);
 
     FastTravel::MapToggled = false;

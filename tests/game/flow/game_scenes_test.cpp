@@ -1,0 +1,82 @@
+// The shipped scenes: each loads without a data error, the managers come with the first one, the
+// game scene starts a run by itself, and the screens' buttons lead on.
+#include <gtest/gtest.h>
+
+#include "engine/core/asset_library.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/button.h"
+#include "game/flow/analytics_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/game_setup.h"
+#include "game/player/player.h"
+#include "game/support/game_world.h"
+
+using namespace dashlight;
+
+namespace {
+
+class ShippedScenes : public dashlight::testing::GameWorldTest {
+protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        std::vector<std::string> errors;
+        bool ok = setupGame(defaultAssetsDir(), *world, errors);
+        for (const auto& e : errors) ADD_FAILURE() << e;
+        ASSERT_TRUE(ok);
+    }
+    void load(int scene) {
+        world->scenes().loadScene(scene);
+        frame();
+        for (const auto& e : world->scenes().loadErrors()) ADD_FAILURE() << e;
+    }
+    void press(const char* name) {
+        engine::GameObject* o = world->find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_NE(o->getComponent<engine::Button>(), nullptr) << name;
+        o->getComponent<engine::Button>()->click();
+        frame();
+    }
+};
+
+TEST_F(ShippedScenes, EveryNumberedSceneLoads) {
+    for (int scene : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        EXPECT_EQ(world->scenes().activeScene(), scene);
+    }
+}
+
+TEST_F(ShippedScenes, GameSceneAloneBringsTheManagersAndStartsARun) {
+    load(1);
+    ASSERT_NE(GameManager::GetGameManager, nullptr);
+    ASSERT_NE(AnalyticsManager::GetAnalyticsManager, nullptr);
+    EXPECT_EQ(GameManager::GetGameManager->gameState, 1);
+    EXPECT_EQ(AnalyticsManager::GetAnalyticsManager->GameCount, 1);
+    EXPECT_TRUE(GameManager::GetGameManager->gameObject().compareTag("GameController"));
+    ASSERT_NE(Player::GetPlayer, nullptr);
+    EXPECT_EQ(Player::GetPlayer->grs.size(), 2u);
+}
+
+TEST_F(ShippedScenes, MenuPlaysThroughTheLoadingScreenAndManagersStayOne) {
+    load(0);
+    GameManager* gm = GameManager::GetGameManager;
+    ASSERT_NE(gm, nullptr);
+    press("PlayButton");
+    EXPECT_EQ(gm->LoadAsyncSceneID, 1);
+    EXPECT_EQ(world->scenes().activeScene(), GameManager::LOADINGSCENE);
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "save.save")) << "every switch saves";
+
+    load(2);
+    press("MenuButton");
+    EXPECT_EQ(world->scenes().activeScene(), GameManager::MAINMENU);
+    EXPECT_EQ(GameManager::GetGameManager, gm);
+    EXPECT_EQ(world->findAll<GameManager>(true).size(), 1u);
+    EXPECT_EQ(world->findAll<AnalyticsManager>(true).size(), 1u);
+
+    load(2);
+    press("ContinueButton");
+    EXPECT_EQ(world->scenes().activeScene(), GameManager::LOADINGSCENE);
+}
+
+}  // namespace

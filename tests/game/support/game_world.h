@@ -1,0 +1,102 @@
+#pragma once
+// A small game world for tests: every game type registered, a fresh data folder, the build flavour
+// and the service backends the test picks (restored afterwards), and frames that pump the
+// advertising platform the way the game loop does. Build the objects a test needs in code, or
+// register small scenes from JSON and load them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+#include "engine/platform/build_flavour.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/preferences.h"
+#include "game/game_setup.h"
+#include "game/services/advertising.h"
+#include "game/services/game_services.h"
+#include "game/services/service_config.h"
+
+namespace dashlight::testing {
+
+class GameWorldTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        registerAllTypes();
+        previousFolder_ = engine::DataFolder::path();
+        previousRelease_ = engine::BuildFlavour::isRelease();
+        dir_ = std::filesystem::temp_directory_path() / ("dashlight-game-" + std::to_string(std::random_device{}()));
+        std::filesystem::remove_all(dir_);
+        engine::DataFolder::set(dir_);
+        engine::Preferences::instance().reload();
+        engine::BuildFlavour::setRelease(false);
+        // Requests need a unit, or they fail at once; the game reads them from its services file.
+        previousUnits_ = ServiceConfig::instance().adUnits;
+        ServiceConfig::instance().adUnits = {"test-interstitial", "test-rewarded", "interstitial", "rewarded"};
+        Advertising::setInstance(&ads);
+        GameServices::setInstance(&services);
+        Social::resetCounts();
+        world = std::make_unique<engine::World>();
+        world->onBeforeFrame = [this] { beforeGameFrame(*world); };
+    }
+    void TearDown() override {
+        world.reset();
+        Advertising::setInstance(nullptr);
+        ServiceConfig::instance().adUnits = previousUnits_;
+        GameServices::setInstance(nullptr);
+        engine::BuildFlavour::setRelease(previousRelease_);
+        engine::DataFolder::set(previousFolder_);
+        engine::Preferences::instance().reload();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    const std::filesystem::path& dataDir() const { return dir_; }
+
+    // A release build with the local user signed in: reports go out.
+    void signedInRelease() {
+        engine::BuildFlavour::setRelease(true);
+        services.configure();
+        services.activate();
+        services.signIn({});
+    }
+
+    engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {
+        return world->createObject(name, parent);
+    }
+    void addTemplate(const std::string& name, const nlohmann::json& object) {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(world->templates().add(name, object, errors)) << (errors.empty() ? "" : errors[0]);
+    }
+    void addScene(int number, const std::string& name, nlohmann::json objects = nlohmann::json::array()) {
+        world->scenes().registerScene(number, name, nlohmann::json{{"name", name}, {"objects", std::move(objects)}});
+    }
+
+    void frame() { world->frame(kFrame); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Runs frames for about this many seconds of real time.
+    void runFor(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
+    double realTime() const { return world->time().unscaledTime; }
+
+    LocalAdvertising ads;
+    LocalGameServices services;
+    std::unique_ptr<engine::World> world;
+
+private:
+    std::filesystem::path dir_, previousFolder_;
+    bool previousRelease_ = false;
+    AdUnits previousUnits_;
+};
+
+}  // namespace dashlight::testing
