@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 using namespace engine;
 
@@ -56,6 +57,54 @@ TEST_F(Events, FramePhasesRunInTheDocumentedOrder) {
                                         FramePhase::Sequences, FramePhase::Physics, FramePhase::LateUpdate,
                                         FramePhase::Render,  FramePhase::EndOfFrame, FramePhase::Destroy};
     EXPECT_EQ(phases, expected);
+}
+
+TEST(FrameOrder, EachHookRunsInItsPhase) {
+    // One object whose hooks, sequences and contacts write down the phase they ran in.
+    static const char* names[] = {"input", "start", "update", "sequences", "physics", "late", "render", "eof",
+                                  "destroy"};
+    struct Probe : Component {
+        std::vector<std::string>* log = nullptr;
+        const FramePhase* now = nullptr;
+        void note(const std::string& what) { log->push_back(what + "@" + names[static_cast<int>(*now)]); }
+        Sequence waits() {
+            co_await nextFrame();
+            note("sequence");
+            co_await endOfFrame();
+            note("end-of-frame sequence");
+        }
+        void onStart() override {
+            note("start");
+            startSequence(waits());
+        }
+        void onUpdate() override { note("update"); }
+        bool leave = false;
+        void onLateUpdate() override {
+            note("late");
+            if (leave) world().destroy(&gameObject());  // queued: goes at the end of the frame
+        }
+        void onContactBegin(Collider&) override { note("contact"); }
+        void onDestroy() override { note("destroy"); }
+    };
+    World world;
+    std::vector<std::string> log;
+    FramePhase now = FramePhase::Input;
+    world.onPhase = [&](FramePhase p) { now = p; };
+    world.onBeforeFrame = [&] { log.push_back(std::string("input hook@") + names[static_cast<int>(now)]); };
+    world.onRender = [&] { log.push_back(std::string("render hook@") + names[static_cast<int>(now)]); };
+    GameObject* o = world.createObject("probe");
+    o->addComponent<Collider>();
+    auto* probe = o->addComponent<Probe>();
+    probe->log = &log;
+    probe->now = &now;
+    world.createObject("other")->addComponent<Collider>();
+    world.frame(1.0 / 60);  // no physics step yet: 1/60 s is short of the 50 Hz step
+    log.clear();
+    probe->leave = true;
+    world.frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"input hook@input", "update@update", "sequence@sequences",
+                                             "contact@physics", "late@late", "render hook@render",
+                                             "end-of-frame sequence@eof", "destroy@destroy"}));
 }
 
 TEST_F(Events, LifecycleOrderAcrossFrames) {
