@@ -1,6 +1,11 @@
 // Decode and encode of save files with a starchart of 300 and of 10,000 entries.
+//   bench_save                              the benchmarks
+//   bench_save --write-starchart N FILE     writes the N-entry file they use, for other readers
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "game/persistence/nrbf_reader.h"
@@ -9,6 +14,10 @@
 namespace {
 
 using namespace dashlight;
+
+// The files are written under the library name of the platform's own types, so that its
+// serializer can be timed on exactly the bytes timed here.
+constexpr std::string_view kLibrary = "SaveFixtureTypes, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // A plausible late-game record: mostly named stars, some dark-area enemies, a few repeated names.
 SaveGame starchart(int entries) {
@@ -36,7 +45,7 @@ SaveGame starchart(int entries) {
 }
 
 void BM_Decode(benchmark::State& state) {
-    std::string bytes = NrbfWriter::encode(starchart(static_cast<int>(state.range(0))));
+    std::string bytes = NrbfWriter::encode(starchart(static_cast<int>(state.range(0))), kLibrary);
     for (auto _ : state) {
         SaveDecodeResult r = NrbfReader::decode(bytes);
         benchmark::DoNotOptimize(r);
@@ -48,7 +57,7 @@ void BM_Encode(benchmark::State& state) {
     SaveGame g = starchart(static_cast<int>(state.range(0)));
     std::string out;
     for (auto _ : state) {
-        NrbfWriter::encodeInto(out, g);
+        NrbfWriter::encodeInto(out, g, kLibrary);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
@@ -58,4 +67,15 @@ void BM_Encode(benchmark::State& state) {
 
 BENCHMARK(BM_Decode)->Arg(300)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Encode)->Arg(300)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--write-starchart") == 0) {
+        std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+        out << NrbfWriter::encode(starchart(std::atoi(argv[2])), kLibrary);
+        return out.good() ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The numbers of the binary serialization format (MS-NRBF) shared by the save reader and writer.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dashlight::nrbf {
@@ -120,5 +122,9 @@ constexpr std::string_view primitiveName(uint8_t t) {
 // DateTime packs its kind into the top two bits of the 64-bit value.
 constexpr uint64_t DateTimeTicksMask = 0x3FFFFFFFFFFFFFFFull;
 constexpr int DateTimeKindShift = 62;
+
+// Strings are UTF-8 in the file. Invalid bytes become U+FFFD, as the platform's reader does, so a
+// damaged name costs that name rather than the whole save.
+std::string decodeUtf8(const uint8_t* s, size_t n);
 
 }  // namespace dashlight::nrbf

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "game/persistence/nrbf_canonical_reader.h"
 #include "game/persistence/nrbf_format.h"
 
 namespace dashlight {
@@ -185,32 +186,6 @@ size_t utf8SequenceLength(const uint8_t* s, size_t n, uint32_t* codePoint = null
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     if (codePoint) *codePoint = cp;
     return len;
-}
-
-// Strings are UTF-8 in the file. Invalid bytes become U+FFFD, as the platform's reader does, so a
-// damaged name costs that name rather than the whole save.
-std::string decodeUtf8(const uint8_t* s, size_t n) {
-    size_t i = 0;
-    while (i < n && s[i] < 0x80) ++i;
-    while (i < n) {
-        size_t len = utf8SequenceLength(s + i, n - i);
-        if (len == 0) break;
-        i += len;
-    }
-    if (i == n) return std::string(reinterpret_cast<const char*>(s), n);
-    std::string out(reinterpret_cast<const char*>(s), i);
-    while (i < n) {
-        size_t len = utf8SequenceLength(s + i, n - i);
-        if (len) {
-            out.append(reinterpret_cast<const char*>(s + i), len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            while (i < n && (s[i] & 0xC0) == 0x80) ++i;  // the rest of the broken sequence
-        }
-    }
-    return out;
 }
 
 class Parser {
@@ -935,7 +910,45 @@ private:
 
 }  // namespace
 
+namespace nrbf {
+
+std::string decodeUtf8(const uint8_t* s, size_t n) {
+    size_t i = 0;
+    while (i < n && s[i] < 0x80) ++i;
+    while (i < n) {
+        size_t len = utf8SequenceLength(s + i, n - i);
+        if (len == 0) break;
+        i += len;
+    }
+    if (i == n) return std::string(reinterpret_cast<const char*>(s), n);
+    std::string out(reinterpret_cast<const char*>(s), i);
+    while (i < n) {
+        size_t len = utf8SequenceLength(s + i, n - i);
+        if (len) {
+            out.append(reinterpret_cast<const char*>(s + i), len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            while (i < n && (s[i] & 0xC0) == 0x80) ++i;  // the rest of the broken sequence
+        }
+    }
+    return out;
+}
+
+}  // namespace nrbf
+
 SaveDecodeResult NrbfReader::decode(std::string_view bytes) {
+    // Files the game and the platform write take the quick path; the general one decides the rest.
+    try {
+        if (std::optional<SaveGame> g = NrbfCanonicalReader::tryDecode(bytes)) return SaveDecodeResult{std::move(g), {}};
+    } catch (const std::bad_alloc&) {
+        return SaveDecodeResult{std::nullopt, SaveDecodeError{"out of memory while decoding", 0, ""}};
+    }
+    return decodeGeneral(bytes);
+}
+
+SaveDecodeResult NrbfReader::decodeGeneral(std::string_view bytes) {
     SaveDecodeResult r;
     try {
         r.game = Parser(bytes).run();

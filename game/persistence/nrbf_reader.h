@@ -51,6 +51,9 @@ public:
     // Decodes one SaveGame graph. Classes are matched by class name whatever library they claim,
     // so files written under another library name still load.
     static SaveDecodeResult decode(std::string_view bytes);
+    // The general reader alone, without the quick path for the usual layout (see
+    // NrbfCanonicalReader); the two must agree on every file, which tests and the fuzzer check.
+    static SaveDecodeResult decodeGeneral(std::string_view bytes);
 };
 
 }  // namespace dashlight

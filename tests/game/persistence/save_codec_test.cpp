@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/persistence/nrbf_canonical_reader.h"
 #include "game/persistence/nrbf_reader.h"
 #include "game/persistence/nrbf_writer.h"
 #include "game/persistence/save_json.h"
@@ -159,6 +160,32 @@ TEST(SaveCodec, JsonErrorsNameThePath) {
         SaveJson::Result r = SaveJson::parse(text);
         EXPECT_FALSE(r.game) << c.edit;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+}
+
+// The quick path must take every file the two writers produce, and give what the general reader
+// gives; files it does not take still decode through the general reader.
+TEST(SaveCodec, QuickPathTakesWhatTheWritersWriteAndAgreesWithTheGeneralReader) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& file : referenceSaves()) files.emplace_back(file.filename().string(), readBytes(file));
+    SaveGame awkward = awkwardRecord();
+    files.emplace_back("awkward, ours", NrbfWriter::encode(awkward));
+    files.emplace_back("awkward, platform's library", NrbfWriter::encode(awkward, kPeerLibrary));
+    SaveGame empty;
+    empty.UnlockedUpgrades.reset();
+    files.emplace_back("all null", NrbfWriter::encode(empty));
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        SaveDecodeResult general = NrbfReader::decodeGeneral(bytes);
+        ASSERT_TRUE(general) << general.error.describe();
+        std::optional<SaveGame> quick = NrbfCanonicalReader::tryDecode(bytes);
+        // Only the hand-made files with the never-written arrays and shared entries fall through.
+        if (name == "extra.save") {
+            EXPECT_FALSE(quick);
+            continue;
+        }
+        ASSERT_TRUE(quick);
+        EXPECT_EQ(NrbfWriter::encode(*quick), NrbfWriter::encode(*general.game));
     }
 }
 

@@ -35,9 +35,12 @@ SaveGame numberedRecord(int32_t k) {
     g.GameCount = k;
     auto& d = g.StarchartSaveData.emplace();
     for (int i = 0; i < 400; ++i)
-        d.push_back(StarchartObjectData{static_cast<float>(i), static_cast<float>(k), false,
-                                        static_cast<StarchartObject>(i % 4), "Star " + std::to_string(k) + "-" +
-                                        std::to_string(i), {}});
+        d.push_back(StarchartObjectData{static_cast<float>(i),
+                                        static_cast<float>(k),
+                                        false,
+                                        static_cast<StarchartObject>(i % 4),
+                                        "Star " + std::to_string(k) + "-" + std::to_string(i),
+                                        {}});
     return g;
 }
 
@@ -62,7 +65,8 @@ TEST(SaveCrash, KilledWhileSavingTheFileHoldsTheOldOrTheNewRecord) {
     ASSERT_TRUE(SaveFile::write(save, numberedRecord(0)));
     auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= 10; ++i) ASSERT_TRUE(SaveFile::write(save, numberedRecord(i)));
-    auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 10;
+    auto perSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 10;
 
     const uint32_t seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(perSave.count()) + " us per save");
@@ -99,7 +103,8 @@ TEST(SaveCrash, KilledWhileSavingTheFileHoldsTheOldOrTheNewRecord) {
         int32_t loaded = r.game->GameCount;
         // The record being written when the kill came, or the one finished before it.
         ASSERT_TRUE(loaded == announced || (began && loaded == announced - 1))
-            << "kill " << kill << ": loaded record " << loaded << ", record " << announced << " was being written";
+            << "kill " << kill << ": loaded record " << loaded << ", record " << announced
+            << " was being written";
         ASSERT_EQ(*r.game, numberedRecord(loaded)) << "kill " << kill;
         // The backup, when there is one, is a whole record too, never a newer one.
         if (fs::exists(SaveFile::backupPath(save))) {
@@ -111,9 +116,10 @@ TEST(SaveCrash, KilledWhileSavingTheFileHoldsTheOldOrTheNewRecord) {
         (loaded == saved ? keptOld : keptNew)++;
         saved = loaded;
     }
-    std::printf("%d kills (seed %u, %lld us per save): %d left a temporary file behind; the file then held "
-                "the record before the kill %d times, a newer one %d times\n",
-                kKills, seed, static_cast<long long>(perSave.count()), midWrite, keptOld, keptNew);
+    std::printf(
+        "%d kills (seed %u, %lld us per save): %d left a temporary file behind; the file then held "
+        "the record before the kill %d times, a newer one %d times\n",
+        kKills, seed, static_cast<long long>(perSave.count()), midWrite, keptOld, keptNew);
     // Most kills must land inside a save, or the test proves nothing.
     EXPECT_GT(midWrite, kKills / 4);
     EXPECT_GT(keptNew, 0);

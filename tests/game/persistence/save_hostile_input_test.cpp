@@ -25,7 +25,8 @@ TEST(SaveHostileInput, EveryTruncationIsRejectedWithAnOffsetInsideTheFile) {
     }
 }
 
-// Any flipped bit either gives an error or a record that survives its own round trip.
+// Any flipped bit either gives an error or a record that survives its own round trip, and the
+// quick path for the usual layout never accepts what the general reader would not.
 TEST(SaveHostileInput, BitFlipsNeverBreakTheReader) {
     std::string bytes = progressBytes();
     int rejected = 0;
@@ -34,6 +35,11 @@ TEST(SaveHostileInput, BitFlipsNeverBreakTheReader) {
             std::string damaged = bytes;
             damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
             SaveDecodeResult r = NrbfReader::decode(damaged);
+            SaveDecodeResult general = NrbfReader::decodeGeneral(damaged);
+            ASSERT_EQ(bool(r), bool(general)) << "byte " << i << " bit " << bit;
+            if (r) {
+                ASSERT_EQ(NrbfWriter::encode(*r.game), NrbfWriter::encode(*general.game)) << "byte " << i << " bit " << bit;
+            }
             if (!r) {
                 ++rejected;
                 continue;
