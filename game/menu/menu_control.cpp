@@ -4,12 +4,14 @@
 #include "engine/core/world.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
+#include "game/menu/flag_sprites.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/pause_script.h"
 
 namespace dashlight {
 
 void MenuControl::onCreate() {
+    EnsureFlagSprites();
     // Before any screen remembers its texts: the label is the language's own name, never translated.
     if (Action == MenuAction::ChangeLanguage && Language) {
         if (LanguageLabel) LanguageLabel->text = Language->LocalizationName;

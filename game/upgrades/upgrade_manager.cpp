@@ -10,6 +10,7 @@
 #include "game/menu/localization_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/services/advertising.h"
+#include "game/upgrades/upgrade_sprites.h"
 
 namespace dashlight {
 
@@ -33,6 +34,8 @@ std::string UpgradeManager::OrdinalSuffix(int n) {
     }
     return "th";
 }
+
+void UpgradeManager::onCreate() { EnsureUpgradeSprites(); }
 
 void UpgradeManager::onStart() {
     engine::Ref<UpgradeManager> self(this);

@@ -57,6 +57,7 @@ public:
     RewardedAd* rewardedAd() const { return _rewAd.get(); }
     bool rewardPending() const { return _rewardFlag; }
 
+    void onCreate() override;
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;

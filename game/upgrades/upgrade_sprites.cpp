@@ -1,0 +1,48 @@
+#include "game/upgrades/upgrade_sprites.h"
+
+#include <string>
+
+#include "engine/render/sprite_library.h"
+
+namespace dashlight {
+
+namespace {
+// A copy of a built-in white sprite, tinted; the copy keeps the source's size, pivot and borders.
+void tinted(const char* from, const std::string& to, engine::Color c) {
+    engine::SpriteLibrary& lib = engine::SpriteLibrary::instance();
+    const engine::SpriteImage* src = lib.find(from);
+    if (!src) return;
+    std::vector<uint32_t> px(src->pixels.size());
+    for (size_t i = 0; i < px.size(); ++i) {
+        engine::Color p = engine::unpackArgb(src->pixels[i]);
+        px[i] = engine::packArgb({p.r * c.r, p.g * c.g, p.b * c.b, p.a * c.a});
+    }
+    engine::SpriteImage& out = lib.set(to, src->width, src->height, std::move(px), src->pixelsPerUnit, src->pivot);
+    for (int k = 0; k < 4; ++k) out.border[k] = src->border[k];
+}
+}  // namespace
+
+void EnsureUpgradeSprites() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    const engine::Color gold{1.0f, 0.78f, 0.3f, 1}, paleGold{1.0f, 0.92f, 0.6f, 1};
+    const engine::Color steel{0.45f, 0.55f, 0.7f, 1}, cyan{0.5f, 0.9f, 1.0f, 1};
+    const engine::Color gray{0.42f, 0.45f, 0.52f, 0.8f};
+    tinted("sprites/ring-thin", "sprites/upgrades/node", steel);
+    tinted("sprites/ring", "sprites/upgrades/node-selected", cyan);
+    tinted("sprites/ring", "sprites/upgrades/node-owned", gold);
+    tinted("sprites/spiky-ring", "sprites/upgrades/node-owned-selected", paleGold);
+    tinted("sprites/bar", "sprites/upgrades/arrow-gold", gold);
+    tinted("sprites/bar", "sprites/upgrades/arrow-gray", gray);
+    tinted("sprites/panel", "sprites/upgrades/evolve-owned", gold);
+    tinted("sprites/panel", "sprites/upgrades/evolve-locked", gray);
+    for (const char* icon : {"chevron", "diamond", "icon-map", "ring", "target", "hexagon", "triangle", "star-small",
+                             "star-large"}) {
+        const std::string src = std::string("sprites/") + icon;
+        tinted(src.c_str(), "sprites/upgrades/" + std::string(icon) + "-locked", gray);
+        tinted(src.c_str(), "sprites/upgrades/" + std::string(icon) + "-owned", paleGold);
+    }
+}
+
+}  // namespace dashlight
