@@ -9,10 +9,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "game/enemies/basic_enemy.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/game_types.h"
 #include "game/persistence/save_manager.h"
+#include "game/player/player.h"
 #include "game/services/advertising.h"
 #include "game/services/service_types.h"
 
@@ -90,6 +92,11 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     const AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager;
     summary["runs"] = am ? am->GameCount : GameManager::runsStarted;
     summary["gameOvers"] = GameManager::gameOvers;
+    // The combat counters: hits of the figure now in play, kills and bosses since launch.
+    summary["hits"] = Player::GetPlayer ? Player::GetPlayer->hitsDealt : 0;
+    summary["kills"] = BasicEnemy::killsTotal;
+    summary["bossesSpawned"] = GameManager::bossesSpawned;
+    summary["bossesSlain"] = BasicEnemy::bossesSlainTotal;
     summary["saves"] = {{"written", SaveManager::savesWritten}, {"failed", SaveManager::savesFailed}};
     addServiceSummary(summary);
 }
