@@ -19,6 +19,7 @@
 #include "game/enemies/enemy_kind.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/extensions.h"
+#include "game/menu/localization_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/player/player.h"
 #include "game/services/advertising.h"
@@ -127,7 +128,7 @@ void GameManager::gameStart() {
             listener->setEnabled(engine::Preferences::instance().getInt("SoundOn") == 1);
 
     // Even when "Low Tension" already plays, the fade runs on that same parameter.
-    startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::instance()));
+    startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::get(musicMixer)));
     _activeAudioTrack = "Low Tension";
 
     playerDeath = findByName(world(), "PlayerDeath");
@@ -375,6 +376,7 @@ void GameManager::fields(engine::Fields<GameManager>& f) {
     f("playedOnce", &GameManager::playedOnce)("playerDeath", &GameManager::playerDeath);
     f("musicBox", &GameManager::musicBox)("DoubleDownEnabled", &GameManager::DoubleDownEnabled);
     f("musicMixer", &GameManager::musicMixer)("_activeAudioTrack", &GameManager::_activeAudioTrack);
+    f("ActiveLocalization", &GameManager::ActiveLocalization);
 }
 
 }  // namespace dashlight
