@@ -64,7 +64,9 @@ void Image::draw(UIPainter& p) {
         p.fillSliced(*img, r, ur.unitScale().y / m, c, additive);
         return;
     }
-    if (type != ImageType::Filled || fillAmount >= 1) {
+    // A full bar of a sliced sprite still goes through the sliced fill below, so its ends stay round.
+    bool slicedBar = img && img->hasBorder() && fillMethod != FillMethod::Radial360;
+    if (type != ImageType::Filled || (fillAmount >= 1 && !slicedBar)) {
         p.fillSprite(img, r, full, c, additive);
         return;
     }
@@ -73,7 +75,7 @@ void Image::draw(UIPainter& p) {
 
     // A sliced sprite filled along an axis (a progress bar) keeps its rounded ends: it is drawn
     // sliced into the filled part rather than cut.
-    if (img && img->hasBorder() && fillMethod != FillMethod::Radial360) {
+    if (slicedBar) {
         Rect dst = r;
         if (fillMethod == FillMethod::Horizontal) {
             dst.w = r.w * a;
