@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_impl.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/surface_collider.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -639,6 +640,23 @@ std::vector<CastHit> Physics::circleCast(Vec2 origin, float radius, Vec2 directi
     out.reserve(found.size());
     for (const Found& f : found) out.push_back({f.rec->collider, f.t, origin + d * f.t});
     return out;
+}
+
+bool Physics::raycast3D(Vec3 origin, Vec3 direction, RaycastHit3D& hit, float maxDistance,
+                        uint32_t layerMask) const {
+    bool found = false;
+    for (SurfaceCollider* s : impl_->surfaces) {
+        if (!s->isActiveAndEnabled() || s->gameObject().destroyed()) continue;
+        int layer = s->gameObject().layer();
+        if (layer < 0 || layer >= Layers::kCount || !((layerMask >> layer) & 1u)) continue;
+        float d;
+        Vec2 uv;
+        if (!s->intersect(origin, direction, maxDistance, d, uv) || (found && d >= hit.distance)) continue;
+        found = true;
+        float len = direction.length();
+        hit = {s, origin + direction * (d / len), d, uv};
+    }
+    return found;
 }
 
 void Physics::setLayerCollision(int a, int b, bool collide) {

@@ -43,6 +43,16 @@ public:
     static constexpr int kCount = 32;
 };
 
+class SurfaceCollider;
+
+// A 3D ray's hit on a SurfaceCollider.
+struct RaycastHit3D {
+    SurfaceCollider* collider = nullptr;
+    Vec3 point;
+    float distance = 0;
+    Vec2 textureCoord;
+};
+
 struct CastHit {
     Collider* collider = nullptr;
     float distance = 0;  // along the cast, from the start
@@ -71,6 +81,11 @@ public:
     std::vector<CastHit> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                     uint32_t layerMask = Layers::kAll) const;
 
+    // A 3D ray against the flat 3D colliders (SurfaceCollider) on active objects: the nearest hit
+    // within maxDistance (ties: the collider enabled first), or false.
+    bool raycast3D(Vec3 origin, Vec3 direction, RaycastHit3D& hit, float maxDistance = 1e9f,
+                   uint32_t layerMask = Layers::kAll) const;
+
     // Which layers generate contacts with which (all pairs by default). Queries ignore this; they
     // take a mask.
     void setLayerCollision(int a, int b, bool collide);
@@ -86,7 +101,7 @@ private:
     std::unique_ptr<PhysicsImpl> impl_;
 };
 
-// Registers CircleCollider and Rigidbody with the type registry.
+// Registers CircleCollider, Rigidbody and SurfaceCollider with the type registry.
 void registerPhysicsTypes();
 
 }  // namespace engine

@@ -21,6 +21,7 @@ class GameObject;
 class World;
 class Collider;
 class Rigidbody;
+class SurfaceCollider;
 struct PhysicsBody;
 
 // A collider's place in the physics world. Outlives the collider's stay in the world while contacts
@@ -67,6 +68,7 @@ struct PhysicsImpl : b2ContactFilter {
     std::vector<PhysicsBody*> bodies;
     std::unordered_map<const GameObject*, PhysicsBody*> bodyOf;
     std::vector<PhysicsCollider*> leftColliders;  // out of the world, still named by pairs
+    std::vector<SurfaceCollider*> surfaces;       // enabled flat 3D colliders, in enabling order
     uint64_t nextId = 0;
     std::array<uint32_t, 32> matrix;
 

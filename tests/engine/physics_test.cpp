@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/surface_collider.h"
 
 using namespace engine;
 
@@ -404,4 +405,55 @@ TEST(PhysicsDeterminism, SameWorldTwiceGivesTheSameState) {
     uint64_t second = runCrowd(300, 300);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, runCrowd(300, 299));  // the hash does see the motion
+}
+
+TEST(Raycast3D, HitsTheNearestSurfaceAndReadsItsTextureCoordinate) {
+    World world;
+    auto surface = [&](const char* name, Vec3 at, Vec2 size, float rotation = 0, Vec3 scale = {1, 1, 1}) {
+        GameObject* o = world.createObject(name);
+        o->transform().setPosition(at);
+        o->transform().setRotation(rotation);
+        o->transform().setLocalScale(scale);
+        auto* s = o->addComponent<SurfaceCollider>();
+        s->size = size;
+        return o;
+    };
+    surface("chart", {0, 0, 10}, {20, 10});
+    surface("near", {5, 0, 4}, {2, 2});
+    surface("turned", {-20, 0, 10}, {4, 2}, 90, {2, 1, 1});  // 8 wide and 2 high, then turned upright
+    auto& ph = world.physics();
+    struct Case {
+        Vec3 from;
+        const char* expected;  // nullptr: a miss
+        Vec2 uv;
+        float distance;
+    } cases[] = {
+        {{0, 0, -10}, "chart", {0.5f, 0.5f}, 20},
+        {{-10, -5, 0}, "chart", {0, 0}, 10},   // the corner still counts
+        {{5, 2.5f, 0}, "chart", {0.75f, 0.75f}, 10},
+        {{5, 0.5f, 0}, "near", {0.5f, 0.75f}, 4},  // in front of the chart
+        {{-20.5f, 3, 0}, "turned", {0.875f, 0.75f}, 10},
+        {{11, 0, 0}, nullptr, {}, 0},
+        {{0, 0, 11}, nullptr, {}, 0},  // behind the chart, looking away
+    };
+    for (const Case& c : cases) {
+        RaycastHit3D hit;
+        bool got = ph.raycast3D(c.from, {0, 0, 1}, hit);
+        std::string at = std::to_string(c.from.x) + "," + std::to_string(c.from.y);
+        if (!c.expected) {
+            EXPECT_FALSE(got) << at;
+            continue;
+        }
+        ASSERT_TRUE(got) << at;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected) << at;
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f) << at;
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f) << at;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << at;
+        EXPECT_NEAR(hit.point.z, c.from.z + c.distance, 1e-4f) << at;
+    }
+    RaycastHit3D hit;
+    EXPECT_FALSE(ph.raycast3D({0, 0, 0}, {0, 0, 1}, hit, 5.0f));  // out of reach
+    world.find("near")->setActive(false);
+    ASSERT_TRUE(ph.raycast3D({5, 0.5f, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "chart");
 }
