@@ -1,0 +1,79 @@
+#pragma once
+// HUDs built in code for tests: every widget on its own object, so showing means activating it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/enemies/basic_enemy.h"
+#include "game/support/game_world.h"
+#include "game/ui/ui_manager.h"
+
+namespace dashlight::testing {
+
+class HudTest : public GameWorldTest {
+protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        UIManager::GetUIManager = nullptr;
+        hud = makeHud("HUD", false, 5);
+    }
+
+    // An inactive HUD wakes (and takes over as the HUD on screen) when it is first shown.
+    UIManager* makeHud(const std::string& name, bool portrait, int skillIcons, bool active = true) {
+        engine::GameObject* root = make(name);
+        if (!active) root->setActive(false);
+        world->beginBatch();
+        UIManager* ui = root->addComponent<UIManager>();
+        ui->isPortrait = portrait;
+        auto image = [&](const std::string& n) { return make(n, root)->addComponent<engine::Image>(); };
+        auto text = [&](const std::string& n) { return make(n, root)->addComponent<engine::Text>(); };
+        for (int i = 0; i < 4; ++i) ui->HealthImages.push_back(image("Pip " + std::to_string(i)));
+        for (int i = 0; i < 4; ++i) ui->comboMultiplers.push_back(image("Tier " + std::to_string(i)));
+        ui->baseComboMultiplier = image("Base");
+        ui->ComboText = text("Combo");
+        ui->MainCombo = text("Score");
+        ui->ScoreImage = image("Bar");
+        ui->ScoreImage->fillAmount = 0;
+        ui->ScorePercentageText = text("Percent");
+        ui->SkillPointsText = text("Skill Points");
+        for (int i = 0; i < skillIcons; ++i) ui->SkillPointImages.push_back(image("Icon " + std::to_string(i)));
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* bar = make("Boss Bar " + std::to_string(i), root);
+            ui->BossHealthBars.push_back(bar);
+            ui->BossHealthBarImages.push_back(make("Fill", bar)->addComponent<engine::Image>());
+        }
+        world->endBatch();
+        return ui;
+    }
+
+    static bool shown(const engine::Ref<engine::Image>& i) { return i->gameObject().activeSelf(); }
+    static int countShown(const std::vector<engine::Ref<engine::Image>>& list) {
+        int n = 0;
+        for (auto& i : list) n += shown(i);
+        return n;
+    }
+    std::vector<bool> barsShown() const {
+        std::vector<bool> out;
+        for (auto& b : hud->BossHealthBars) out.push_back(b->activeSelf());
+        return out;
+    }
+
+    BasicEnemy* boss(int type, int health, int maxHealth) {
+        engine::GameObject* o = make("Boss");
+        world->beginBatch();
+        BasicEnemy* e = o->addComponent<BasicEnemy>();
+        world->endBatch();
+        e->IsBoss = true;
+        e->enemyType = type;
+        e->health = health;
+        e->maxHealth = maxHealth;
+        return e;
+    }
+
+    UIManager* hud = nullptr;
+};
+
+}  // namespace dashlight::testing
