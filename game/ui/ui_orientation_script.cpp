@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/screen.h"
 #include "game/flow/game_manager.h"
+#include "game/menu/main_menu_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace dashlight {
@@ -49,7 +50,9 @@ void UIOrientationScript::RefreshUI(engine::ScreenOrientation orientation) {
     if (land) land->setActive(isLandscape(orientation));
     if (port) port->setActive(isPortrait(orientation));
 
-    // The main menu re-applies its language here once it swaps canvases through this switcher.
+    // The newly shown menu canvas gets the active language too.
+    if (MainMenuManager* menu = world().findFirst<MainMenuManager>())
+        if (GameManager* gm = GameManager::GetGameManager) menu->ChangeLanguage(gm->ActiveLocalization.get());
 
     if (UIManager* hud = world().findFirst<UIManager>()) {
         UIManager::GetUIManager = hud;
