@@ -121,6 +121,9 @@ public:
     void SpawnEnemy();
     void SpawnBoss();
     void calculateSpawnFrequency();
+    // How far from the figure a new enemy comes for the placement draw b (1 to 99) and jump range J:
+    // 29 of the 99 values inside the jump range, the other 70 between it and the spawn distance.
+    static float PlacementDistance(int b, float J);
 
     void onCreate() override;
     void onUpdate() override;

@@ -55,6 +55,11 @@ void GameManager::calculateSpawnFrequency() {
     spawnFrequency = 1.0f / (A + 2.5f + B + C);
 }
 
+float GameManager::PlacementDistance(int b, float J) {
+    const float fb = static_cast<float>(b);
+    return b < 30 ? J * fb / 30.0f : J + (fb - 30.0f) * (spawnDistance - J) / 70.0f;
+}
+
 void GameManager::SpawnEnemy() {
     // The guided tutorial places its own enemies.
     if (TutorialManager::GetTutorial) return;
@@ -89,8 +94,7 @@ void GameManager::SpawnEnemy() {
         const engine::Vec3 p = player->transform().position();
         const int b = random.range(1, 100);
         const float J = player->GetJumpDistance();
-        const float fb = static_cast<float>(b);
-        const float d = b < 30 ? J * fb / 30.0f : J + (fb - 30.0f) * (spawnDistance - J) / 70.0f;
+        const float d = PlacementDistance(b, J);
         const float angle = random.range(0.0f, 2.0f) * engine::kPi;
         const engine::Vec3 at{p.x + std::cos(angle) * d, p.y + std::sin(angle) * d, 0};
 
