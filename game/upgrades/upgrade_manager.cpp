@@ -27,7 +27,9 @@ const LocalizationManager* activeLanguage() {
 
 std::string UpgradeManager::OrdinalSuffix(int n) {
     const int last = ((n % 10) + 10) % 10;
-    if (n != 11 && n != 12 && n != 13) {
+    const int tens = ((n % 100) + 100) % 100;
+    // 11, 12 and 13 take "th" in every hundred: 111th, 212th, 1013th.
+    if (tens < 11 || tens > 13) {
         if (last == 1) return "st";
         if (last == 2) return "nd";
         if (last == 3) return "rd";

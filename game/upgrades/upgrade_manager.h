@@ -50,7 +50,7 @@ public:
     void HandleUserEarnedReward(const AdReward& reward);
     void HandleRewardedAdClosed();
 
-    // "1st", "2nd", "3rd", "4th", ... "11th", "12th", "13th", ... "21st", "111th".
+    // "st", "nd", "rd" or "th": 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 111th, 121st.
     static std::string OrdinalSuffix(int n);
 
     // The advertisement of this visit (tests drive its events).
