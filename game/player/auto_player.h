@@ -61,7 +61,7 @@ private:
     void Tap(engine::Vec2 screen);
     bool OverButton(engine::Vec2 screen) const;
 
-    long framesSinceTap_ = 1 << 20;
+    long framesSinceTap_ = 0;
     bool wasJumping_ = false;
 };
 
