@@ -122,8 +122,8 @@ Color darkSector(Vec2 uv, const Material& m) {
     float rim = clear * (1 - clear) * 4 * body;
     float a = dark * body * (1 - clear);
     // Straight alpha: the colour of the dark itself is a deep violet-black.
-    float r = 0.03f + 0.45f * rim, g = 0.01f + 0.12f * rim, b = 0.06f + 0.75f * rim;
-    return {std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), std::min(1.0f, a + 0.22f * rim)};
+    float r = 0.03f + 0.3f * rim, g = 0.01f + 0.06f * rim, b = 0.06f + 0.45f * rim;
+    return {std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), std::min(1.0f, a + 0.08f * rim)};
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     const Vec2 ahead = Vec2(1.4f, 0.7f).normalized();
     const float aim = std::atan2(ahead.y, ahead.x) * kRad2Deg - 90;  // the chevron points up
     for (int i = 0; i < 3; ++i)
-        sprite(w, "Dash Chevron", "sprites/chevron", figure + ahead * (0.85f + 0.32f * i), 0.36f,
+        sprite(w, "Dash Chevron", "sprites/chevron", figure + ahead * (0.9f + 0.38f * i), 0.44f,
                {kCyan.r, kCyan.g, kCyan.b, 0.9f - 0.25f * i}, true, "Foreground", 3, aim);
 
     // ---- enemies
@@ -231,14 +231,14 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     GameObject* sparks = w.createObject("Sparks");
     sparks->transform().setPosition(Vec3(foes[1].pos));
     auto* burst = sparks->addComponent<ParticleBurst>();
-    burst->count = 48;
-    burst->speedMin = 1.5f;
-    burst->speedMax = 4.5f;
-    burst->lifetimeMin = 0.6f;
-    burst->lifetimeMax = 1.1f;
+    burst->count = 28;
+    burst->speedMin = 1.2f;
+    burst->speedMax = 4.0f;
+    burst->lifetimeMin = 0.7f;
+    burst->lifetimeMax = 1.3f;
     burst->startSize = 0.3f;
-    burst->endSize = 0.06f;
-    burst->startColor = {1, 0.85f, 1, 1};
+    burst->endSize = 0.1f;
+    burst->startColor = {1, 0.85f, 1, 0.8f};
     burst->endColor = {kMagenta.r, kMagenta.g, kMagenta.b, 0};
     burst->sortingLayer = "Foreground";
 
@@ -332,7 +332,7 @@ void PresentationDemo::onCreate() { sector_ = buildPresentationDemo(world()); }
 
 void PresentationDemo::onUpdate() {
     if (world().time().time < nextBurst_) return;
-    nextBurst_ += 1.5;
+    nextBurst_ += 0.4;
     for (ParticleBurst* b : world().findAll<ParticleBurst>()) b->emit();
 }
 

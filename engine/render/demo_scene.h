@@ -21,12 +21,12 @@ public:
     PresentationDemo();
     ~PresentationDemo() override;
     void onCreate() override;
-    // Throws a new burst of sparks every so often, so any frame of the demo shows some.
+    // Throws a new burst of sparks every 0.4 s, so any frame of the demo shows some fresh ones.
     void onUpdate() override;
 
 private:
     std::unique_ptr<RenderTarget> sector_;
-    double nextBurst_ = 1.5;
+    double nextBurst_ = 0.4;
 };
 
 }  // namespace engine

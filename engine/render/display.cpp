@@ -149,6 +149,7 @@ void Display::close() {
     if (d.initedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (d.initedEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     d.initedVideo = d.initedEvents = false;
+    if (d.open) Screen::reset();
     d.open = false;
 }
 

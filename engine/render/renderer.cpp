@@ -22,6 +22,9 @@ namespace engine {
 
 namespace {
 
+// Pixels: rotated sprites up to this size are drawn as triangles by the software renderer.
+constexpr float kSmallSprite = 24;
+
 Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
 
 void prepare(SDL_Texture* t, Color c, bool additive) {
@@ -40,7 +43,10 @@ uint64_t hashText(std::string_view s, int px, bool bold, int wrapPx, int align) 
 
 }  // namespace
 
-Renderer2D::Renderer2D(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer2D::Renderer2D(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer2D::~Renderer2D() { dropTextures(); }
 
@@ -172,8 +178,28 @@ void Renderer2D::drawWorldSprite(const SpriteImage& img, const WorldView& view, 
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     float angle = std::fmod(rotation, 360.0f);
     if (std::fabs(angle) < 0.01f || std::fabs(std::fabs(angle) - 360) < 0.01f) angle = 0;
+    // A round sprite about its centre looks the same at any angle.
+    if (img.rotationInvariant && pv == Vec2(0.5f, 0.5f) && w == h) angle = 0;
     if (angle == 0 && flip == 0) {
         SDL_RenderCopyF(sdl_, t, nullptr, &dst);
+    } else if (software_ && angle != 0 && std::max(w, h) <= kSmallSprite) {
+        // The software renderer rotates a copy of the whole texture for every rotated copy, with
+        // smoothing. Two textured triangles cost a fraction of that; they sample the nearest
+        // texel, which only shows on larger sprites, so those keep the smooth rotation.
+        const float cs = std::cos(angle * kDeg2Rad), sn = std::sin(angle * kDeg2Rad);
+        const SDL_Color col{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+        const float u0 = flipX ? 1.0f : 0.0f, v0 = flipY ? 1.0f : 0.0f;
+        // Corners around the pivot in pixels (y down): top-left, top-right, bottom-right,
+        // bottom-left. Counter-clockwise in the world is clockwise in y-down pixels.
+        const float xs[4] = {-w * pv.x, w * (1 - pv.x), w * (1 - pv.x), -w * pv.x};
+        const float ys[4] = {-h * (1 - pv.y), -h * (1 - pv.y), h * pv.y, h * pv.y};
+        const float us[4] = {u0, 1 - u0, 1 - u0, u0}, vs[4] = {v0, v0, 1 - v0, 1 - v0};
+        SDL_Vertex q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = {{c.x + xs[i] * cs + ys[i] * sn, c.y - xs[i] * sn + ys[i] * cs}, col, {us[i], vs[i]}};
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(sdl_, t, q, 4, quad, 6);
     } else {
         SDL_FPoint center{w * pv.x, h * (1 - pv.y)};
         SDL_RenderCopyExF(sdl_, t, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
@@ -181,9 +207,9 @@ void Renderer2D::drawWorldSprite(const SpriteImage& img, const WorldView& view, 
 }
 
 void Renderer2D::drawTriangles(const SpriteImage* sprite, const SDL_Vertex* v, int n, const int* idx, int ni,
-                               bool additive) {
+                               bool additive, int level) {
     if (n < 3) return;
-    SDL_Texture* t = sprite ? texture(*sprite) : nullptr;
+    SDL_Texture* t = sprite ? texture(*sprite, level) : nullptr;
     if (t) {
         prepare(t, Color::white(), additive);
     } else {
@@ -262,7 +288,22 @@ void Renderer2D::fillPolygon(const SpriteImage* sprite, const Vec2* pts, const V
     uiIndices_.clear();
     for (int i = 0; i < count; ++i) uiVerts_.push_back({{pts[i].x * k, pts[i].y * k}, col, {uvs[i].x, uvs[i].y}});
     for (int i = 1; i + 1 < count; ++i) uiIndices_.insert(uiIndices_.end(), {0, i, i + 1});
-    drawTriangles(sprite, uiVerts_.data(), count, uiIndices_.data(), static_cast<int>(uiIndices_.size()), additive);
+    // Triangles may be sampled by nearest texel (the software renderer does): a level close to the
+    // drawn size keeps the sprite's own antialiased edges instead of skipping texels.
+    int level = 0;
+    if (sprite) {
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+        for (int i = 0; i < count; ++i) {
+            x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+            y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+            u0 = std::min(u0, uvs[i].x), u1 = std::max(u1, uvs[i].x);
+            v0 = std::min(v0, uvs[i].y), v1 = std::max(v1, uvs[i].y);
+        }
+        if (u1 - u0 > 1e-3f && v1 - v0 > 1e-3f)
+            level = sprite->levelFor((x1 - x0) * k / (u1 - u0), (y1 - y0) * k / (v1 - v0));
+    }
+    drawTriangles(sprite, uiVerts_.data(), count, uiIndices_.data(), static_cast<int>(uiIndices_.size()), additive,
+                  level);
 }
 
 const Renderer2D::TextEntry* Renderer2D::textTexture(std::string_view text, int px, bool bold, int wrapPx, int align) {

@@ -50,9 +50,10 @@ public:
     // size is in world units, rotation in degrees counter-clockwise about the sprite's pivot.
     void drawWorldSprite(const SpriteImage& img, const WorldView& view, Vec2 position, Vec2 size, float rotation,
                          bool flipX, bool flipY, Color color, bool additive);
-    // Triangles in drawable pixels; a null sprite draws untextured.
+    // Triangles in drawable pixels; a null sprite draws untextured. level picks a halved copy of
+    // the sprite (see SpriteImage::levelFor) for triangles drawn much smaller than the sprite.
     void drawTriangles(const SpriteImage* sprite, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, bool additive);
+                       int indexCount, bool additive, int level = 0);
     // Scratch buffers the renderables may fill instead of allocating per frame.
     std::vector<SDL_Vertex>& scratchVertices() { return verts_; }
     std::vector<int>& scratchIndices() { return indices_; }
@@ -100,6 +101,7 @@ private:
     std::vector<SDL_Vertex> uiVerts_;
     std::vector<int> uiIndices_;
     float pixelRatio_ = 1;  // drawable pixels per window unit
+    bool software_ = false;  // drawing on the CPU (headless, or a window without a GPU)
     uint64_t frame_ = 0;
 };
 

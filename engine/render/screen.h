@@ -16,6 +16,12 @@ public:
         pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
     }
 
+    // Back to the 1280x720 landscape screen of no display (a closing display does this).
+    static void reset() {
+        size_ = {1280, 720};
+        pixelRatio_ = 1;
+    }
+
 private:
     static inline Vec2 size_{1280, 720};
     static inline float pixelRatio_ = 1;

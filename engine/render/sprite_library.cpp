@@ -228,6 +228,9 @@ void SpriteLibrary::generateBuiltIns() {
     large("sprites/ring", [](Vec2 p, float u) { return cover(sdRing(p, {}, 0.86f, 0.16f), u); });
     large("sprites/ring-thin", [](Vec2 p, float u) { return cover(sdRing(p, {}, 0.92f, 0.06f), u); });
 
+    for (const char* round : {"sprites/glow", "sprites/glow-soft", "sprites/disc", "sprites/ring", "sprites/ring-thin"})
+        findMutable(round)->rotationInvariant = true;
+
     // Stars: a bright core, four tapering rays and a faint halo.
     auto sparkle = [](float core, float rayWidth, float diagonal, float halo) {
         return [=](Vec2 p, float u) {
@@ -302,11 +305,13 @@ void SpriteLibrary::generateBuiltIns() {
         for (int& b : frame.border) b = 24;
         ++frame.version;
     }
-    // Across a line's width: a bright core fading to nothing at the edges.
-    set("sprites/line", 4, 32, paint(4, 32, [](Vec2 p, float) {
-            float v = std::fabs(p.y) / 8.0f;  // p.y spans -8..8 for a 32-pixel-high sprite of width 4
+    // Across a line's width: a bright core fading to nothing at the edges. Tall enough that a wide
+    // beam drawn without filtering (the software renderer samples triangles by nearest texel)
+    // shows no bands.
+    set("sprites/line", 4, 256, paint(4, 256, [](Vec2 p, float) {
+            float v = std::fabs(p.y) / 64.0f;  // p.y spans -64..64 for a 256-pixel-high sprite of width 4
             return smoothstep(1.0f, 0.35f, v);
-        }), 32);
+        }), 256);
     set("sprites/white", 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu), 4);
 
     // Icons for buttons: white shapes on clear, sized to sit inside a round button.

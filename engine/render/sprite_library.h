@@ -31,6 +31,7 @@ struct SpriteImage {
     Vec2 pivot{0.5f, 0.5f};        // 0..1 from the bottom-left
     int border[4] = {0, 0, 0, 0};  // left, bottom, right, top in pixels, for sliced drawing
     uint64_t version = 1;          // bumped when the pixels change; textures re-upload
+    bool rotationInvariant = false;  // round about its centre: drawn unrotated at any angle
 
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
     bool hasBorder() const { return border[0] || border[1] || border[2] || border[3]; }
