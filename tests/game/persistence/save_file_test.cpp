@@ -117,6 +117,20 @@ TEST_F(SaveFileTest, WhenNothingDecodesBothFilesAreKeptAsideAndANewRecordStarts)
     EXPECT_EQ(filesInFolder().size(), 3u);
 }
 
+// Whatever sits at the save's path, a file far larger than any save is never read into memory.
+TEST_F(SaveFileTest, OversizedFileIsKeptAsideUnread) {
+    ASSERT_TRUE(SaveFile::write(save, recordWithScore(1)));
+    ASSERT_TRUE(SaveFile::write(save, recordWithScore(2)));
+    { std::ofstream(save, std::ios::binary | std::ios::trunc) << "x"; }
+    fs::resize_file(save, 1ull << 40);  // sparse: a terabyte that takes no disk
+    SaveReadResult r = SaveFile::read(save);
+    EXPECT_EQ(r.source, Source::Backup);
+    EXPECT_EQ(r.game, recordWithScore(1));
+    EXPECT_NE(r.problem.find("larger than a save can be"), std::string::npos) << r.problem;
+    ASSERT_EQ(r.keptAside.size(), 1u);
+    EXPECT_EQ(fs::file_size(r.keptAside[0]), 1ull << 40);
+}
+
 // Tests may run as root, where permissions do not stop a write: the faults are made otherwise.
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
     struct Case {
