@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
-#include <regex>
+#include <string>
 
 #include "app/game_app.h"
 #include "game/services/advertising.h"
@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     app.add_option("--record", o.recordFile, "Record the input of the run to FILE");
     app.add_option("--replay", o.replayFile, "Replay input recorded in FILE");
     app.add_option("--size", size, "Window (or headless surface) size, WxH")->check([](const std::string& s) {
-        return std::regex_match(s, std::regex("[0-9]+x[0-9]+")) ? std::string() : std::string("expected WxH");
+        // Digits, an x, digits (no regex: GCC 12 warns inside <regex> under the sanitizers).
+        size_t x = s.find('x');
+        bool ok = x != std::string::npos && x > 0 && x + 1 < s.size() &&
+                  s.find_first_not_of("0123456789x") == std::string::npos && s.find('x', x + 1) == std::string::npos;
+        return ok ? std::string() : std::string("expected WxH");
     });
     app.add_option("--screenshot", o.screenshotFile, "Save a PNG screenshot (at --at-frame, or on exit)");
     app.add_option("--at-frame", o.screenshotFrame, "Frame number for --screenshot");
