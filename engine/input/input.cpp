@@ -78,7 +78,7 @@ void Input::feedSdl(const SDL_Event& ev, float windowWidth, float windowHeight) 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            touchScreen_ = true;
+            // touchScreen_ is set when the touch is applied, so a replay sees it switch on the same frame.
             e.type = ev.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
                      : ev.type == SDL_FINGERUP   ? InputEvent::Type::TouchUp
                                                  : InputEvent::Type::TouchMove;
