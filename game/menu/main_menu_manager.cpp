@@ -55,8 +55,9 @@ void MainMenuManager::rememberAuthoredTexts() {
     engine::Text* total = totalScoreText ? totalScoreText->getComponent<engine::Text>() : nullptr;
     for (engine::Text* t : world().findAllDerived<engine::Text>(true)) {
         if (t == high || t == total) continue;
-        // Typed star names and the texts inside input fields are the player's, never translated.
-        if (t->gameObject().getComponentInParent<engine::InputField>()) continue;
+        // Typed star names are the player's, never translated (a field's placeholder is ours).
+        if (auto* f = t->gameObject().getComponentInParent<engine::InputField>(); f && f->textComponent.get() == t)
+            continue;
         authored_.push_back({engine::Ref<engine::Text>(t), t->text});
     }
 }
@@ -75,11 +76,16 @@ void MainMenuManager::onStart() {
     chartObjects_.clear();
     GameManager* gm = GameManager::GetGameManager;
     const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr;
+    ScoreLines(loc);
+    // An empty chart makes nothing: no icon, no material change, the camera where the scene put it.
+    if (gm && !gm->StarchartData.empty()) BuildStarchart(*gm);
+    // The menu's other texts follow the language too, the icons' placeholders included.
     rememberAuthoredTexts();
     retranslate(loc);
-    ScoreLines(loc);
+}
 
-    if (!gm || gm->StarchartData.empty()) return;
+void MainMenuManager::BuildStarchart(GameManager& g) {
+    GameManager* gm = &g;
 
     float minX = std::numeric_limits<float>::infinity(), minY = minX;
     float maxX = -std::numeric_limits<float>::infinity(), maxY = maxX;

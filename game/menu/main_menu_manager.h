@@ -19,6 +19,8 @@
 
 namespace dashlight {
 
+class GameManager;
+
 class MainMenuManager : public engine::Component {
 public:
     engine::Ref<engine::GameObject> highScoreText, totalScoreText;
@@ -65,6 +67,7 @@ public:
     }
 
 private:
+    void BuildStarchart(GameManager& gm);
     void ScoreLines(const LocalizationManager* loc);
     // Every other text of the menu with its authored content, so a change of language can put the
     // authored text back before translating it again.
