@@ -142,7 +142,7 @@ void Input::newFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    pointerDown_ = pointerUp_ = false;
+    pointerDown_ = pointerUp_ = pointerCanceled_ = false;
     for (int b = 0; b < 3; ++b) buttonsDown_[b] = buttonsUp_[b] = false;
     keysDown_.clear();
     scroll_ = 0;
@@ -195,6 +195,11 @@ Touch* findTouch(std::vector<Touch>& touches, int id) {
 bool Input::endsFreshTouch(const InputEvent& e) const {
     using T = InputEvent::Type;
     int id;
+    if (e.type == T::FocusLost) {  // cancels every touch
+        for (const Touch& t : touches_)
+            if (t.phase == TouchPhase::Began) return true;
+        return false;
+    }
     if (e.type == T::TouchUp || e.type == T::TouchCancel)
         id = e.id;
     else if (e.type == T::MouseUp && e.id == 0 && !touchScreen_)
@@ -239,6 +244,7 @@ void Input::apply(const InputEvent& e) {
             pointerFinger_ = -1;
             pointerHeld_ = false;
             pointerUp_ = true;
+            pointerCanceled_ = cancel;
             pointerPos_ = p;
         }
     };
@@ -277,7 +283,17 @@ void Input::apply(const InputEvent& e) {
             break;
         case T::KeyUp: keys_.erase(std::remove(keys_.begin(), keys_.end(), e.id), keys_.end()); break;
         case T::Text: text_ += e.text; break;
-        case T::FocusLost: focusLost_ = true; break;
+        case T::FocusLost: {
+            // The releases may never come while the window is away: every touch and button is let go.
+            focusLost_ = true;
+            std::vector<int> held;
+            for (const Touch& t : touches_)
+                if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) held.push_back(t.fingerId);
+            for (int id : held) touchUp(id, findTouch(touches_, id)->position, true);
+            for (int b = 0; b < 3; ++b)
+                if (buttons_[b]) buttons_[b] = false, buttonsUp_[b] = true;
+            break;
+        }
         case T::FocusGained: focusGained_ = true; break;
     }
 }

@@ -5,7 +5,8 @@
 //
 // A touch always shows its Began phase for a frame: when a touch (or the left button standing in for
 // touch 0) goes down and up between two frames, the release and whatever arrived after it are held
-// over to the next frame. A quick tap is then seen as Began, then Ended.
+// over to the next frame. A quick tap is then seen as Began, then Ended. Losing the focus cancels every
+// touch and lets go of the buttons, since their releases may never arrive.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,7 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerDown() const { return pointerDown_; }  // pressed this frame
     bool pointerUp() const { return pointerUp_; }      // released this frame
+    bool pointerCanceled() const { return pointerCanceled_; }  // and the release was a cancel
     Vec2 pointerPosition() const { return pointerPos_; }
     // Mouse buttons 0 left, 1 right, 2 middle.
     bool mouseButton(int b) const;
@@ -110,7 +112,7 @@ private:
     std::vector<InputEvent> heldOver_;  // from the last frame, applied before anything new
     std::vector<Touch> touches_;
     bool touchScreen_ = false;
-    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerCanceled_ = false;
     Vec2 pointerPos_;
     int pointerFinger_ = -1;
     bool buttons_[3]{}, buttonsDown_[3]{}, buttonsUp_[3]{};

@@ -28,7 +28,7 @@ void PointerClicks::update(World& world) {
     if (!in.pointerUp()) return;
     Collider* down = pressed_.get();
     pressed_.reset();
-    if (!down || topColliderAt(world, in.pointerPosition()) != down) return;
+    if (!down || in.pointerCanceled() || topColliderAt(world, in.pointerPosition()) != down) return;
     GameObject& obj = down->gameObject();
     std::vector<Ref<Component>> listeners;
     for (const auto& c : obj.components()) listeners.emplace_back(c.get());

@@ -96,6 +96,11 @@ TEST(Input, TouchPhasesFollowTheEventsOfEachFrame) {
         {{}, ""},
         // A move for a finger that is not down is ignored.
         {{ev(Type::TouchMove, 3, {1, 1})}, ""},
+        // Losing the focus cancels what is held (a touch that just began shows Began first).
+        {{ev(Type::TouchDown, 1, {5, 5})}, "1:began@5,5 d0,0 "},
+        {{ev(Type::TouchDown, 2, {6, 6}), ev(Type::FocusLost)}, "1:stationary@5,5 d0,0 2:began@6,6 d0,0 "},
+        {{}, "1:cancelled@5,5 d0,0 2:cancelled@6,6 d0,0 "},
+        {{}, ""},
     };
     Input in;
     int n = 0;

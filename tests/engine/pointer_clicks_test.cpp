@@ -93,6 +93,14 @@ TEST_F(Clicks, NoClickWhenPressAndReleaseAreNotOverTheSameCollider) {
         release(c.up);
         EXPECT_EQ(frame(), Names{}) << c.what;
     }
+    // A press that the window's losing the focus cancels is no click.
+    press({0, 0});
+    frame();
+    InputEvent lost;
+    lost.type = InputEvent::Type::FocusLost;
+    world.input().feed(lost);
+    EXPECT_EQ(frame(), Names{});
+    EXPECT_TRUE(world.input().pointerCanceled());
 }
 
 TEST_F(Clicks, ATapWithinOneFrameClicks) {
