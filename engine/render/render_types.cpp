@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_tracks.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/demo_scene.h"
@@ -33,6 +34,7 @@ void registerPresentationTypes() {
     r.addComponent<UISystem>("UISystem");
     r.addComponent<AudioListener>("AudioListener");
     r.addComponent<AudioSource>("AudioSource");
+    r.addComponent<MusicTracks>("MusicTracks");
     r.addComponent<PresentationDemo>("PresentationDemo");
 }
 

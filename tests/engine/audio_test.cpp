@@ -10,6 +10,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/music_tracks.h"
 #include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -146,6 +147,30 @@ TEST_F(MixerFixture, ChannelsFollowTheirGroupsOnTheDummyDevice) {
     int again = dev.play("button");
     EXPECT_NE(again, track);
     EXPECT_EQ(dev.play("no such sound"), -1);
+    dev.close();
+}
+
+TEST_F(MixerFixture, MusicTracksPlayTogetherAndTheMixerPicksWhatIsHeard) {
+    AudioDevice& dev = AudioDevice::instance();
+    dev.close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    World w;
+    auto* music = w.createObject("Music Box")->addComponent<MusicTracks>();
+    ASSERT_TRUE(music->isPlaying());
+    Mixer& mixer = Mixer::get("Music");
+    mixer.setVolume("High Tension", -kInf);
+    mixer.setVolume("Low Tension", 0);
+    // Every track plays; only the one at full volume is heard.
+    ASSERT_EQ(music->voices().size(), 3u);
+    EXPECT_NEAR(dev.voiceGain(music->voices()[0]), 1, 0.01);  // Low Tension
+    EXPECT_EQ(dev.voiceGain(music->voices()[1]), 0);
+    EXPECT_EQ(dev.voiceGain(music->voices()[2]), 0);
+    music->setEnabled(false);
+    EXPECT_FALSE(music->isPlaying());
+    music->setEnabled(true);
+    EXPECT_TRUE(music->isPlaying());
+    music->gameObject().setActive(false);
+    EXPECT_FALSE(music->isPlaying());
     dev.close();
 }
 
