@@ -63,7 +63,10 @@ AutoPlayer* AutoPlayer::Attach(engine::World& world) {
     return o->addComponent<AutoPlayer>();
 }
 
-void AutoPlayer::onStart() { startSequence(Play()); }
+void AutoPlayer::onStart() {
+    aim_.setSeed(engine::Random::global().seed() * 2654435761u + 17);
+    startSequence(Play());
+}
 
 engine::Sequence AutoPlayer::Play() {
     // Decide after everything of the frame has moved (the camera included), so the tap converts
@@ -89,11 +92,12 @@ void AutoPlayer::Decide() {
         return;
     }
     if (PressButton()) return;
-    // The loading screen waits for a touch.
-    if (world().scenes().activeScene() == GameManager::LOADINGSCENE && framesSinceTap_ >= menuTapInterval) {
-        engine::Vec2 window = engine::UISystem::of(world()).windowSize();
-        Tap(window * 0.5f);
-    }
+    // The loading screen waits for a touch; other screens without a button to press (a tutorial
+    // page) get a slower poke in the middle. The game scene between runs is left alone.
+    int scene = world().scenes().activeScene();
+    if (scene == GameManager::GAMESCENE) return;
+    int interval = scene == GameManager::LOADINGSCENE ? menuTapInterval : 2 * menuTapInterval;
+    if (framesSinceTap_ >= interval) Tap(engine::UISystem::of(world()).windowSize() * 0.5f);
 }
 
 bool AutoPlayer::PlayGame(Player& player) {
@@ -102,6 +106,7 @@ bool AutoPlayer::PlayGame(Player& player) {
     if (!ChooseDash(player, target)) return false;
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return false;
+    if (aimError > 0) target += aim_.insideUnitCircle() * aimError;
     Tap(cam->worldToScreen(target, engine::UISystem::of(world()).windowSize()));
     ++dashesChosen;
     return true;

@@ -14,6 +14,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
+#include "engine/platform/random.h"
 
 namespace engine {
 class World;
@@ -25,9 +26,11 @@ class Player;
 
 class AutoPlayer : public engine::Component {
 public:
-    // Frames to wait between two taps in the menus, and after a landing before the next dash.
+    // Frames to wait between two taps in the menus, and between two dashes (a person's reaction).
     int menuTapInterval = 45;
-    int dashInterval = 6;
+    int dashInterval = 15;
+    // How far a tap may land from the point aimed at, in world units: fingers are not exact.
+    float aimError = 0.12f;
     // Clear space kept between the landing figure and an enemy's collider.
     float landingMargin = 0.35f;
     // An enemy this close (collider to collider) with nothing to hit makes the figure step away.
@@ -51,6 +54,7 @@ public:
     static void fields(engine::Fields<AutoPlayer>& f) {
         f("menuTapInterval", &AutoPlayer::menuTapInterval)("dashInterval", &AutoPlayer::dashInterval);
         f("landingMargin", &AutoPlayer::landingMargin)("crowdDistance", &AutoPlayer::crowdDistance);
+        f("aimError", &AutoPlayer::aimError);
     }
 
 private:
@@ -62,6 +66,8 @@ private:
     bool OverButton(engine::Vec2 screen) const;
 
     long framesSinceTap_ = 0;
+    // Its own draws, so that playing leaves the game's seeded draws as they would be.
+    engine::Random aim_;
     bool wasJumping_ = false;
 };
 
