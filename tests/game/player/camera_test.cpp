@@ -5,9 +5,12 @@
 
 #include "game/flow/game_manager.h"
 #include "game/player/camera_follow.h"
+#include "engine/render/particle_burst.h"
 #include "game/player/player_fixture.h"
+#include "game/player/player_follow.h"
 #include "game/player/scale_with_orth_script.h"
 #include "game/player/shake_script.h"
+#include "game/player/simple_camera_follow.h"
 #include "game/ui/ui_orientation_script.h"
 #include "game/upgrades/fast_travel.h"
 
@@ -213,6 +216,48 @@ TEST_F(CameraTest, ScaleWithOrthShowsMaximumScaleAtMaximumOrthAndHidesJustAbove)
     camera->orthographicSize = 10;
     frame();
     EXPECT_NEAR(o->transform().localScale().x, 6, 1e-4);
+}
+
+TEST_F(CameraTest, BackdropRidesOverTheActiveFigureOnly) {
+    auto* backdrop = make("Backdrop")->addComponent<simpleCameraFollow>();
+    player->transform().setPosition(Vec3(3, 4, 0));
+    frame();
+    EXPECT_EQ(backdrop->transform().position(), Vec3(3, 4, 10));
+    player->gameObject().setActive(false);
+    player->transform().setPosition(Vec3(-8, 0, 0));
+    frame();
+    EXPECT_EQ(backdrop->transform().position(), Vec3(3, 4, 10));
+}
+
+TEST_F(CameraTest, StartBurstPlaysOnceARunOnTheFigure) {
+    engine::GameObject* controller = make("GameManager");
+    controller->setTag("GameController");
+    GameManager* gm = controller->addComponent<GameManager>();
+    engine::GameObject* o = make("Start Burst");
+    world->beginBatch();
+    auto* burst = o->addComponent<engine::ParticleBurst>();
+    burst->emitOnEnable = false;
+    burst->lifetimeMin = burst->lifetimeMax = 5;
+    o->addComponent<PlayerFollow>();
+    world->endBatch();
+    player->transform().setPosition(Vec3(2, -1, 0));
+
+    gm->gameState = 0;  // no run yet: it follows but does not play
+    frame();
+    EXPECT_EQ(o->transform().position(), Vec3(2, -1, 0));
+    EXPECT_EQ(burst->aliveCount(), 0u);
+
+    gm->gameState = 1;
+    gm->playedOnce = false;
+    frame();
+    EXPECT_TRUE(gm->playedOnce);
+    size_t once = burst->aliveCount();
+    EXPECT_GT(once, 0u);
+    frames(3);
+    EXPECT_EQ(burst->aliveCount(), once);  // no second burst in the same run
+    gm->playedOnce = false;                // the next run start clears it
+    frame();
+    EXPECT_GT(burst->aliveCount(), once);
 }
 
 }  // namespace
