@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/ui/text.h"
+#include "game/ui/ui_manager.h"
 #include "game/upgrades/chain_dash.h"
 #include "game/upgrades/fast_travel.h"
 #include "player_fixture.h"
@@ -284,6 +286,9 @@ TEST_F(PlayerJumpTest, AFigureThatIsNotPlayableDoesNothingPlayableOnly) {
     listen();
     std::vector<std::string> over;
     hub->OnGameOver.add([&] { over.push_back("over"); });
+    auto* hud = make("HUD")->addComponent<UIManager>();
+    hud->ComboText = make("Combo", &hud->gameObject())->addComponent<engine::Text>();
+    hud->ComboText->text = "untouched";
     Player* demo = makePlayer(false, "Demonstrator");
     EXPECT_EQ(Player::GetPlayer, player);
     demo->transform().setPosition(engine::Vec3(2, 2, 1));
@@ -306,11 +311,17 @@ TEST_F(PlayerJumpTest, AFigureThatIsNotPlayableDoesNothingPlayableOnly) {
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(hub->JumpCounter, 2);
     EXPECT_EQ(demo->health, 3);  // the landing is judged all the same: a miss
+    EXPECT_EQ(camera->orthographicSize, 5);
+    EXPECT_EQ(hud->ComboText->text, "untouched");
 
     engine::LogCapture log;
     demo->LoseHealth(3);
     EXPECT_TRUE(log.contains("Game over notification sent."));
     EXPECT_TRUE(over.empty());
+    EXPECT_EQ(hud->ComboText->text, "untouched");
+    // The playable figure's damage does reach the HUD.
+    player->LoseHealth(1);
+    EXPECT_EQ(hud->ComboText->text, "+0");
 }
 
 }  // namespace
