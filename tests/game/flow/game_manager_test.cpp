@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/audio/mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/collider.h"
@@ -14,6 +15,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/enemy_kind.h"
 #include "game/flow/analytics_manager.h"
+#include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/player/player.h"
@@ -215,6 +217,27 @@ TEST_F(GameManagerTest, RunStartResetsTheRunCountersAndHidesTheDeathEffect) {
     EXPECT_FLOAT_EQ(gm->spawnFrequency, 0.9f) << "the spawn rate carries over from the last run";
     EXPECT_EQ(gm->_activeAudioTrack, "Low Tension");
     EXPECT_TRUE(log.contains("gameStart ran successfully."));
+}
+
+TEST_F(GameManagerTest, RunStartFadesToLowTensionEvenWhenItAlreadyPlays) {
+    buildRunWorld();
+    engine::Mixer& music = engine::Mixer::get("Music");
+    for (const char* from : {"High Tension", "Low Tension"}) {
+        SCOPED_TRACE(from);
+        music.setVolume("High Tension", std::string(from) == "High Tension" ? 0.0f : engine::Mixer::kMinusInfinity);
+        music.setVolume("Low Tension", std::string(from) == "Low Tension" ? 0.0f : engine::Mixer::kMinusInfinity);
+        gm->_activeAudioTrack = from;
+        gm->gameStart();
+        frames(30);
+        EXPECT_TRUE(Extensions::CrossfadeActive()) << "the 2-second fade runs on that same parameter";
+        EXPECT_LT(music.volume("Low Tension"), -0.5f) << "mid-fade";
+        runFor(2.2);
+        EXPECT_FALSE(Extensions::CrossfadeActive());
+        EXPECT_EQ(music.volume("Low Tension"), 0.0f);
+        if (std::string(from) == "High Tension") {
+            EXPECT_TRUE(std::isinf(music.volume("High Tension")));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
