@@ -34,8 +34,11 @@ protected:
 TEST_F(ShippedScenes, EveryNumberedSceneLoads) {
     for (int scene : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(scene);
+        size_t before = world->scenes().history().size();
         load(scene);
-        EXPECT_EQ(world->scenes().activeScene(), scene);
+        // A screen may move on by itself at once (the tutorial through the loading screen, say).
+        ASSERT_GT(world->scenes().history().size(), before);
+        EXPECT_EQ(world->scenes().history()[before], scene);
     }
 }
 
