@@ -69,7 +69,9 @@ TEST_F(DataFolderTest, PreferencesAreIntegersByKeyInPrefsJson) {
 
 TEST_F(DataFolderTest, AnUnreadablePrefsFileIsReportedAndKeptAside) {
     const char* damaged[] = {"{\"SoundOn\": 1", "[1, 2]", "{\"SoundOn\": \"yes\"}", "{\"SoundOn\": 1.5}",
-                             "{\"SoundOn\": 99999999999}"};
+                             "{\"SoundOn\": 99999999999}",
+                             // Must not wrap round to -1.
+                             "{\"SoundOn\": 18446744073709551615}"};
     for (const char* text : damaged) {
         fs::remove_all(dir);
         fs::create_directories(dir);
