@@ -2,7 +2,9 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
+#include "game/menu/localization_manager.h"
 #include "game/player/player.h"
 
 namespace dashlight {
@@ -29,6 +31,13 @@ void PauseScript::QuitToMenu() {
     world().time().timeScale = 1;
     if (PauseObject) PauseObject->setActive(false);
     if (Player* p = Player::GetPlayer) p->LoseHealth(4);
+}
+
+void PauseScript::onStart() {
+    // The pause control's labels in the active language (the overlay is hidden but translated too).
+    const GameManager* gm = GameManager::GetGameManager;
+    if (const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr)
+        for (engine::Text* t : gameObject().getComponentsInChildren<engine::Text>(true)) loc->RefreshText(t);
 }
 
 void PauseScript::onUpdate() {

@@ -21,6 +21,7 @@ public:
 
     static bool Paused(const engine::World& world);
 
+    void onStart() override;
     void onUpdate() override;
 
     static void fields(engine::Fields<PauseScript>& f) { f("PauseObject", &PauseScript::PauseObject); }

@@ -40,6 +40,10 @@ std::string UpgradeManager::OrdinalSuffix(int n) {
 void UpgradeManager::onCreate() { EnsureUpgradeSprites(); }
 
 void UpgradeManager::onStart() {
+    // The screen's own labels in the active language; the language cannot change on this screen.
+    if (const LocalizationManager* loc = activeLanguage())
+        for (engine::Text* t : gameObject().getComponentsInChildren<engine::Text>(true)) loc->RefreshText(t);
+
     engine::Ref<UpgradeManager> self(this);
     for (auto& ref : UpgradeButtons) {
         UpgradeButton* node = ref.get();
