@@ -13,6 +13,11 @@
 #include "game/player/destroy.h"
 #include "game/player/player.h"
 #include "game/player/touch_controller.h"
+#include "game/tutorial/basic_jump_controller.h"
+#include "game/tutorial/player_tut.h"
+#include "game/tutorial/tutorial.h"
+#include "game/tutorial/tutorial_canvas.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/base_upgrade.h"
 #include "game/upgrades/blast.h"
@@ -99,6 +104,14 @@ void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Bullet>("Bullet");
     r.addComponent<AutoPlayer>("AutoPlayer");
 }
+
+void registerTutorial(engine::TypeRegistry& r) {
+    r.addComponent<TutorialManager>("TutorialManager");
+    r.addComponent<PlayerTut>("PlayerTut");
+    r.addComponent<BasicJumpController>("BasicJumpController");
+    r.addComponent<Tutorial>("Tutorial");
+    r.addComponent<TutorialCanvas>("TutorialCanvas");
+}
 }  // namespace
 
 void registerGameTypes() {
@@ -110,6 +123,7 @@ void registerGameTypes() {
     r.addAsset<SaveManager>("SaveManager");
     r.addComponent<SceneButton>("SceneButton");
     registerFlow(r);
+    registerTutorial(r);
     registerEnemies(r);
 }
 

@@ -130,7 +130,11 @@ TEST_F(SpawnTest, EnemiesComeAroundTheFigureWithTheirEffectAndGrowIn) {
 }
 
 TEST_F(SpawnTest, NothingSpawnsDuringTheGuidedTutorial) {
-    make("Tutorial")->addComponent<TutorialManager>();
+    // The manager takes its place before its first frame; one stage keeps it from finishing at once.
+    auto* tutorial = make("Tutorial")->addComponent<TutorialManager>();
+    tutorial->states.resize(1);
+    world->frame(0);
+    ASSERT_EQ(TutorialManager::GetTutorial, tutorial);
     gm->enemySpawn = {SpawnData{{1}, {"Plain"}}};
     gm->enemyWeightTotal = 1;
     gm->spawnTimer = 5;

@@ -1,0 +1,230 @@
+#include "game/tutorial/player_tut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "game/enemies/basic_enemy.h"
+#include "game/enemies/bullet.h"
+#include "game/enemies/dummy_enemy.h"
+#include "game/player/player.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace dashlight {
+
+namespace {
+constexpr float kArrival = 0.02f;
+}
+
+void PlayerTut::onStart() {
+    ResetEverything();
+    if (engine::Camera* cam = engine::Camera::main(world())) defaultOrthSize = targetOrthSize = cam->orthographicSize;
+    rb = gameObject().getComponent<engine::Rigidbody>();
+}
+
+void PlayerTut::onUpdate() {
+    if (Playable) HandleTouch();
+    DecreaseInvulnerabilityTimer();
+    MoveCameraTowardsTarget();
+    if (!jumping) return;
+    engine::Vec2 p = transform().position().xy();
+    engine::Vec2 toTarget = targetLocation - p;
+    float distance = toTarget.length();
+    float speed = SpeedFromDistance(p, targetLocation);
+    if (engine::Rigidbody* body = rb.get()) {
+        body->setVelocity(toTarget.normalized() * speed);
+        // A hop of the fixed physics step that would reach or pass the target ends on it, so the
+        // dash always arrives (the speed floor would otherwise carry it to and fro across the point).
+        float step = float(world().time().fixedDeltaTime);
+        if (distance >= kArrival && speed * step / (1.0f + step * body->drag()) >= distance) {
+            body->movePosition(targetLocation);
+            body->setVelocity({0, 0});
+        }
+    }
+    if (distance < kArrival) JumpStop();
+}
+
+float PlayerTut::GetJumpDistance() const {
+    float j = JumpDistance;
+    if (healthLossTimer > 0) j /= 1.0f + healthLossTimer;
+    return j;
+}
+
+float PlayerTut::SpeedFromDistance(engine::Vec2 current, engine::Vec2 target) const {
+    float d = engine::Vec2::distance(current, target);
+    float j = GetJumpDistance();
+    float factor = initialSpeed + deltaSpeed * float(chainCombo - 1);
+    return std::max(minimumSpeed, j > 0 ? factor * std::atan(2.0f * d / j) : 0.0f);
+}
+
+void PlayerTut::HandleTouch() {
+    engine::Input& in = world().input();
+    if (in.touchCount() == 0) return;
+    int picked = 0;
+    for (int i = 0; i < in.touchCount(); ++i)
+        if (in.touch(i).phase == engine::TouchPhase::Began) picked = i;
+    const engine::Touch& t = in.touch(picked);
+    if (t.phase != engine::TouchPhase::Began) return;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam) return;
+    JumpStart(cam->screenToWorld(t.position, engine::UISystem::of(world()).windowSize()));
+}
+
+void PlayerTut::JumpStart(engine::Vec2 pos) {
+    if (!jumping) {
+        jumping = true;
+        healthFlag = true;
+        targetLocation = pos;
+        keepCombo = false;
+        hitFlag = false;
+        chainCombo += 1;
+    }
+    clamp();
+}
+
+void PlayerTut::clamp() {
+    engine::Vec2 here = transform().position().xy();
+    float d = engine::Vec2::distance(here, targetLocation);
+    float j = GetJumpDistance();
+    if (d > j) targetLocation = targetLocation + (here - targetLocation).normalized() * (d - j);
+}
+
+void PlayerTut::JumpStop() {
+    engine::logInfo("JumpStop called.");
+    jumping = false;
+    transform().setPosition(engine::Vec3{targetLocation.x, targetLocation.y, 0});
+    chainCombo = 0;
+    if (engine::Rigidbody* body = rb.get()) body->setVelocity({0, 0});
+
+    bool onDummy = false, nearDemonstrator = false;
+    for (engine::Collider* c : world().physics().overlapCircle(targetLocation, 0.01f))
+        if (auto* d = c->gameObject().getComponent<DummyEnemy>(); d && d->spawned) onDummy = true;
+    for (engine::Collider* c : world().physics().overlapCircle(targetLocation, 0.4f))
+        if (c->gameObject().getComponent<Player>()) nearDemonstrator = true;
+
+    TutorialManager* tm = TutorialManager::GetTutorial;
+    if (tm) tm->JumpCount += 1;
+    if (!onDummy && !hitFlag && !nearDemonstrator) {
+        if (tm) tm->IncrementTutorial(false);
+    } else if (!onDummy && !hitFlag && nearDemonstrator) {
+        LoseHealth(1);
+    } else if (onDummy) {
+        if (tm) tm->IncrementTutorial(false);
+    }
+    if (tm) tm->JudgeLanding();
+}
+
+void PlayerTut::ResetEverything() {
+    jumping = false;
+    keepCombo = false;
+    healthFlag = false;
+    hitFlag = true;
+    targetLocation = {0, 0};
+    transform().setPosition(engine::Vec3{0, 0, 5});
+    invulTimer = -0.01f;
+    healthLossTimer = 0;
+    NoHitCombo = 0;
+    health = 4;
+    ShowLight(3);
+    SetRangeScale({1.6f, 1.6f, 1});
+    chainCombo = 0;
+}
+
+void PlayerTut::DecreaseInvulnerabilityTimer() {
+    float dt = float(world().time().deltaTime);
+    if (healthLossTimer > 0) {
+        healthLossTimer -= dt;
+        float s = 1.6f / (healthLossTimer + 1);
+        SetRangeScale({s, s, 1});
+    }
+    if (invulTimer > 0) invulTimer -= dt;
+}
+
+void PlayerTut::MoveCameraTowardsTarget() {
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam) return;
+    engine::Vec2 screen = engine::Screen::size();
+    float portrait = screen.y > screen.x ? 16.0f / 9.0f : 1.0f;
+    float t = targetOrthSize * portrait, b = defaultOrthSize * portrait;
+    float z = cam->orthographicSize;
+    cam->orthographicSize = z + (t - z) * std::min(1.0f, float(world().time().deltaTime));
+    float s = 1.6f / (1 + healthLossTimer), k = b != 0 ? t / b : 1;
+    SetRangeScale({s * k, s * k, k});
+}
+
+void PlayerTut::LoseHealth(int h) {
+    health -= h;
+    if (h >= 1) {
+        invulTimer = invulTime;
+        healthLossTimer = 1;
+    }
+    if (!keepCombo) NoHitCombo = NoHitCombo >= 10 ? NoHitCombo / 3 : 0;
+    engine::logInfo("health = ");
+    engine::logInfo(std::to_string(health));
+    if (UIManager* hud = UIManager::GetUIManager) hud->UpdateHealth(health);
+    if (health > 0) ShowLight(health - 1);
+}
+
+void PlayerTut::onContactBegin(engine::Collider& other) {
+    if (other.gameObject().getComponent<Bullet>() && !jumping && invulTimer <= 0) {
+        world().destroy(&other.gameObject());
+        LoseHealth(1);
+    }
+}
+
+void PlayerTut::onContactStay(engine::Collider& other) {
+    DummyEnemy* d = other.gameObject().getComponent<DummyEnemy>();
+    if (!d || !d->spawned || jumping) return;
+    d->onPlayer = true;
+    if (invulTimer <= 0) LoseHealth(2);
+}
+
+void PlayerTut::onContactEnd(engine::Collider& other) {
+    BasicEnemy* e = other.gameObject().getComponent<BasicEnemy>();
+    if (!e || !e->spawned) return;
+    if (jumping && !e->onPlayer && e->health != 8) {
+        engine::Ref<BasicEnemy> enemy = e;
+        e->IncrementHealth(-1);
+        engine::Vec3 p = other.gameObject().transform().position();
+        bool killed = !enemy || enemy->health <= 0;
+        const engine::TemplateRef& effect = killed ? e->DeathParticles : e->HitParticles;
+        if (!effect.empty()) world().instantiate(effect, p, 0);
+        hitFlag = true;
+        NoHitCombo += 1;
+        if (TutorialManager* tm = TutorialManager::GetTutorial) tm->HitCount += 1;
+        if (health <= 3 && healthFlag) {
+            healthFlag = false;
+            health += 1;
+            if (UIManager* hud = UIManager::GetUIManager) hud->UpdateHealth(health);
+            ShowLight(health - 1);
+        }
+    }
+    if (e->spawned && jumping) e->onPlayer = false;
+}
+
+void PlayerTut::ShowLight(int index) {
+    engine::SpriteRenderer* r = LightSpriteRenderer.get();
+    if (!r) return;
+    if (index < 0 || index >= int(LightSprites.size()))
+        r->sprite = {};
+    else
+        r->sprite = LightSprites[size_t(index)];
+}
+
+void PlayerTut::SetRangeScale(engine::Vec3 s) {
+    if (engine::GameObject* range = transform().find("Range")) range->transform().setLocalScale(s);
+}
+
+}  // namespace dashlight

@@ -1,0 +1,132 @@
+#include "game/tutorial/tutorial_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/preferences.h"
+#include "game/enemies/basic_enemy.h"
+#include "game/flow/game_manager.h"
+#include "game/menu/localization_manager.h"
+#include "game/tutorial/basic_jump_controller.h"
+#include "game/tutorial/player_tut.h"
+
+namespace dashlight {
+
+void TutorialManager::onStart() {
+    if (!GetTutorial) GetTutorial = this;
+    if (GetTutorial != this) world().destroy(&gameObject());
+    if (engine::Button* b = MenuButton.get()) {
+        engine::Ref<TutorialManager> self(this);
+        b->onClick.addListener([self] {
+            if (TutorialManager* t = self.get()) t->ReturnToMenu();
+        });
+    }
+    IncrementTutorial(false);
+}
+
+void TutorialManager::onDestroy() {
+    if (GetTutorial == this) GetTutorial = nullptr;
+}
+
+PlayerTut* TutorialManager::figure() const {
+    engine::GameObject* o = PlayerObject.get();
+    return o ? o->getComponent<PlayerTut>() : nullptr;
+}
+
+void TutorialManager::IncrementTutorial(bool proceed) {
+    if (proceed) stateCount += 1;
+    if (stateCount >= int(states.size())) {
+        CompleteTutorial();
+        return;
+    }
+    ActiveState = states[size_t(stateCount)];
+    HitCount = 0;
+    JumpCount = 0;
+    PlayerTut* fig = figure();
+    if (!proceed) {
+        for (BasicEnemy* e : world().findAll<BasicEnemy>(true)) world().destroy(&e->gameObject());
+        if (fig) fig->health = 4;
+    }
+    _tapTime = ActiveState.TapActivationTime;
+    engine::GameObject* aen = AenObject.get();
+    if (ActiveState.AenTeleportsPlayer && aen && PlayerObject)
+        PlayerObject->transform().setPosition(aen->transform().position());
+    if (ActiveState.AenActive) {
+        if (aen)
+            if (auto* jc = aen->getComponent<BasicJumpController>()) jc->JumpsRelative = ActiveState.AenJumpLocations;
+        if (ActiveState.AenActivationTime == 0 && aen) aen->setActive(true);
+        startSequence(ActivateAenAfterSeconds(ActiveState.AenActivationTime));
+    }
+    if (fig) fig->Playable = false;
+    if (ActiveState.PlayerActive) startSequence(ActivatePlayerAfterSeconds(ActiveState.PlayerActivationTime));
+
+    engine::Vec3 origin = aen ? aen->transform().position() : engine::Vec3{};
+    for (const engine::Vec3& at : ActiveState.EnemyLocations) {
+        engine::GameObject* o = world().instantiate(ActiveState.EnemyType, origin + at, 0);
+        if (!o) continue;
+        engine::Ref<engine::GameObject> placed = o;
+        BasicEnemy* e = o->getComponent<BasicEnemy>();
+        if (!e) continue;
+        e->Initialize();
+        if (!placed || o->destroyed()) continue;  // refused: on a star or on a protected figure
+        e->spawned = true;
+        e->maxHealth = ActiveState.EnemyHealth;
+        e->health = ActiveState.EnemyHealth;
+        e->IncrementHealth(0);
+    }
+    for (auto& r : ActiveState.ObjectsToHide)
+        if (r) r->setActive(false);
+    for (auto& r : ActiveState.ObjectsToDisplay)
+        if (r) r->setActive(true);
+    if (GameManager* gm = GameManager::GetGameManager)
+        if (LocalizationManager* lm = gm->ActiveLocalization.get()) lm->RefreshTextAll();
+}
+
+engine::Sequence TutorialManager::ActivateAenAfterSeconds(float t) {
+    co_await engine::waitSeconds(t);
+    engine::GameObject* aen = AenObject.get();
+    if (!aen) co_return;
+    if (auto* jc = aen->getComponent<BasicJumpController>()) startSequence(jc->ExecuteJumps());
+}
+
+engine::Sequence TutorialManager::ActivatePlayerAfterSeconds(float t) {
+    co_await engine::waitSeconds(t);
+    if (PlayerTut* fig = figure()) fig->Playable = true;
+}
+
+void TutorialManager::onUpdate() {
+    PlayerTut* fig = figure();
+    engine::Input& in = world().input();
+    if (fig && !fig->Playable && _tapTime <= 0 && in.touchCount() > 0) {
+        int picked = 0;
+        for (int i = 0; i < in.touchCount(); ++i)
+            if (in.touch(i).phase == engine::TouchPhase::Began) picked = i;
+        if (in.touch(picked).phase == engine::TouchPhase::Began) IncrementTutorial(true);
+    }
+    if (_tapTime > 0) _tapTime = std::max(_tapTime - float(world().time().deltaTime), 0.0f);
+}
+
+void TutorialManager::JudgeLanding() {
+    if (JumpCount == ActiveState.JumpLimit) IncrementTutorial(HitCount == ActiveState.HitGoal);
+}
+
+void TutorialManager::CompleteTutorial() {
+    engine::Preferences& prefs = engine::Preferences::instance();
+    prefs.setInt("TutorialSeen", 1);
+    if (!prefs.hasKey("TutRedirectToPlay")) prefs.setInt("TutRedirectToPlay", 0);
+    int scene = GameManager::MAINMENU;
+    if (prefs.getInt("TutRedirectToPlay") != 0) {
+        prefs.setInt("TutRedirectToPlay", 0);
+        scene = GameManager::GAMESCENE;
+    }
+    if (GameManager* gm = GameManager::GetGameManager) gm->LoadSceneAsync(scene);
+}
+
+void TutorialManager::ReturnToMenu() {
+    engine::Preferences::instance().setInt("TutorialSeen", 1);
+    if (GameManager* gm = GameManager::GetGameManager) gm->LoadSceneAsync(GameManager::MAINMENU);
+}
+
+}  // namespace dashlight
