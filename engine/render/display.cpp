@@ -27,6 +27,7 @@ struct Display::Impl {
     std::unique_ptr<Renderer2D> r2d;
     Vec2 window_{0, 0}, drawable_{0, 0};
     bool fullscreen = false;
+    int windowedW = 0, windowedH = 0;  // the window's size before F11 made it fullscreen
     bool initedVideo = false, initedEvents = false;
 
     void updateSizes() {
@@ -170,7 +171,10 @@ bool Display::pumpEvents(Input& input) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && d.window) {
                     d.fullscreen = !d.fullscreen;
+                    if (d.fullscreen) SDL_GetWindowSize(d.window, &d.windowedW, &d.windowedH);
                     SDL_SetWindowFullscreen(d.window, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    // Without a window manager (or with some) the old size doesn't come back by itself.
+                    if (!d.fullscreen && d.windowedW > 0) SDL_SetWindowSize(d.window, d.windowedW, d.windowedH);
                     d.updateSizes();
                 }
                 break;
