@@ -55,6 +55,10 @@ void MainMenuManager::rememberAuthoredTexts() {
     engine::Text* total = totalScoreText ? totalScoreText->getComponent<engine::Text>() : nullptr;
     for (engine::Text* t : world().findAllDerived<engine::Text>(true)) {
         if (t == high || t == total) continue;
+        // Only the menu's own texts: overlays kept across scene loads write theirs themselves.
+        engine::GameObject* root = &t->gameObject();
+        while (root->transform().parent()) root = root->transform().parent();
+        if (root->keptAcrossLoads()) continue;
         // Typed star names are the player's, never translated (a field's placeholder is ours).
         if (auto* f = t->gameObject().getComponentInParent<engine::InputField>(); f && f->textComponent.get() == t)
             continue;
