@@ -2,6 +2,7 @@
 // death in their order, and the end of a boss fight.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,15 @@ namespace {
 // A kind that writes down every hook call, in order.
 class RecordingKind : public EnemyKind {
 public:
-    void OnEnemyHurt() override { calls.push_back("hurt"); }
-    void AreaControl(int health) override { calls.push_back("area " + std::to_string(health)); }
-    void OnEnemyKilled() override { calls.push_back("killed"); }
-    void OnEnemyRemoved() override { calls.push_back("removed"); }
+    void OnEnemyHurt() override { note("hurt"); }
+    void AreaControl(int health) override { note("area " + std::to_string(health)); }
+    void OnEnemyKilled() override { note("killed"); }
+    void OnEnemyRemoved() override { note("removed"); }
     bool IsChainSegment() const override { return segment; }
+    void note(const std::string& call) { calls.push_back(stamp ? call + stamp() : call); }
     std::vector<std::string> calls;
     bool segment = false;
+    std::function<std::string()> stamp;  // what else to write down with each call
 };
 
 class EnemyTest : public dashlight::testing::PlayerFixture {
@@ -207,6 +210,18 @@ TEST_F(EnemyTest, KindHooksRunInTheOrderOfTheSteps) {
     e->IncrementHealth(+1);
     e->IncrementHealth(-3);
     EXPECT_EQ(kind->calls, (std::vector<std::string>{"hurt", "area 2", "area 3", "killed", "removed"}));
+}
+
+TEST_F(EnemyTest, DeathNotifiesBeforeItScoresAndGoesLast) {
+    BasicEnemy* e = makeEnemy({5, 0}, 1);
+    RecordingKind* kind = addKind(e);
+    auto score = [&] { return " at score " + std::to_string(static_cast<int>(gm->score)); };
+    kind->stamp = score;
+    hub->OnKill.add([&] { kind->calls.push_back("kill" + score()); });
+    e->IncrementHealth(-1);
+    EXPECT_EQ(kind->calls, (std::vector<std::string>{"kill at score 0", "killed at score 1", "removed at score 1"}));
+    EXPECT_FALSE(e->gameObject().activeSelf());
+    EXPECT_TRUE(gone(e));
 }
 
 TEST_F(EnemyTest, IncrementByZeroAtZeroKillsAndADeadEnemyDiesOnce) {
