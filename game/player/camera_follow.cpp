@@ -2,12 +2,12 @@
 
 #include "engine/core/world.h"
 #include "game/player/player.h"
+#include "game/tutorial/player_tut.h"
 
 namespace dashlight {
 
 void CameraFollow::onStart() {
-    // The tutorial scene's figure is found here once it has a component of its own; until then the
-    // scene names it in PlayerTutTarget.
+    if (PlayerTut* tut = world().findFirst<PlayerTut>()) PlayerTutTarget = &tut->gameObject();
 }
 
 void CameraFollow::onLateUpdate() {

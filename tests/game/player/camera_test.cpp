@@ -11,6 +11,7 @@
 #include "game/player/scale_with_orth_script.h"
 #include "game/player/shake_script.h"
 #include "game/player/simple_camera_follow.h"
+#include "game/tutorial/player_tut.h"
 #include "game/ui/ui_orientation_script.h"
 #include "game/upgrades/fast_travel.h"
 
@@ -165,6 +166,18 @@ TEST_F(CameraTest, CameraFollowCoversAFixedFractionAndStaysWithoutAFigure) {
     follow->LerpIntensity = 1;
     follow->onLateUpdate();
     EXPECT_EQ(camera->transform().position(), Vec3(-1, 2, -15));
+}
+
+TEST_F(CameraTest, CameraFollowFindsTheTutorialFigureBeforeItsFirstFrame) {
+    engine::GameObject* tut = make("Tutorial Figure");
+    world->beginBatch();
+    tut->addComponent<PlayerTut>();
+    world->endBatch();
+    tut->setActive(true);
+    auto* follow = camera->gameObject().addComponent<CameraFollow>();
+    player->gameObject().setActive(false);
+    frame();
+    EXPECT_EQ(follow->PlayerTutTarget.get(), tut);
 }
 
 TEST_F(CameraTest, ShakeRunsAcrossItsDirectionAndDecaysToRest) {
