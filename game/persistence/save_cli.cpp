@@ -7,6 +7,7 @@
 #include "engine/platform/data_folder.h"
 #include "game/persistence/nrbf_reader.h"
 #include "game/persistence/nrbf_writer.h"
+#include "game/persistence/save_file.h"
 #include "game/persistence/save_json.h"
 
 namespace dashlight {
@@ -24,7 +25,7 @@ int usage(std::ostream& err) {
 // Reads and decodes FILE, or says why not.
 std::optional<SaveGame> load(const std::string& cmd, const std::string& file, std::string* bytes, std::ostream& err) {
     std::string data, why;
-    if (!engine::DataFolder::readFile(file, data, &why)) {
+    if (!SaveFile::readBytes(file, data, why)) {
         err << "save " << cmd << ": " << why << "\n";
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "engine/platform/data_folder.h"
@@ -30,17 +31,7 @@ Attempt tryRead(const fs::path& p) {
     std::error_code ec;
     a.exists = fs::exists(p, ec);
     if (!a.exists) return a;
-    // Whatever sits there, a file far larger than any save is not read into memory.
-    uintmax_t size = fs::file_size(p, ec);
-    if (!ec && size > NrbfReader::MaxInputBytes) {
-        a.error = "file of " + std::to_string(size) + " bytes is larger than a save can be";
-        return a;
-    }
-    std::string why;
-    if (!DataFolder::readFile(p, a.bytes, &why)) {
-        a.error = why;
-        return a;
-    }
+    if (!SaveFile::readBytes(p, a.bytes, a.error)) return a;
     SaveDecodeResult r = NrbfReader::decode(a.bytes);
     if (r) a.game = std::move(r.game);
     else a.error = r.error.describe();
@@ -108,6 +99,29 @@ bool refreshBackup(const fs::path& current, const std::string& currentBytes, con
 }
 
 }  // namespace
+
+bool SaveFile::readBytes(const fs::path& path, std::string& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path.string();
+        return false;
+    }
+    // One byte more than the limit tells a file at the limit from a larger one.
+    const size_t limit = NrbfReader::MaxInputBytes;
+    out.clear();
+    char buf[1 << 16];
+    while (out.size() <= limit && in.read(buf, sizeof buf).gcount() > 0) out.append(buf, size_t(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    if (out.size() > limit) {
+        error = "more than " + std::to_string(limit) + " bytes, larger than a save can be";
+        out.clear();
+        return false;
+    }
+    return true;
+}
 
 fs::path SaveFile::backupPath(const fs::path& path) {
     fs::path b = path;

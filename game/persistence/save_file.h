@@ -35,6 +35,10 @@ public:
                       std::string_view libraryName = NrbfWriter::LibraryName);
 
     static std::filesystem::path backupPath(const std::filesystem::path& path);
+
+    // Reads a file that should hold a save, but never more than a save can be: a huge file, a
+    // device or a pipe at the path is refused, not read into memory. False with a reason on failure.
+    static bool readBytes(const std::filesystem::path& path, std::string& out, std::string& error);
 };
 
 }  // namespace dashlight

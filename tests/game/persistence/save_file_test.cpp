@@ -129,6 +129,11 @@ TEST_F(SaveFileTest, OversizedFileIsKeptAsideUnread) {
     EXPECT_NE(r.problem.find("larger than a save can be"), std::string::npos) << r.problem;
     ASSERT_EQ(r.keptAside.size(), 1u);
     EXPECT_EQ(fs::file_size(r.keptAside[0]), 1ull << 40);
+
+    // Nor is a device that never ends.
+    std::string bytes, error;
+    EXPECT_FALSE(SaveFile::readBytes("/dev/zero", bytes, error));
+    EXPECT_NE(error.find("larger than a save can be"), std::string::npos) << error;
 }
 
 // Tests may run as root, where permissions do not stop a write: the faults are made otherwise.
