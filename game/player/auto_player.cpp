@@ -104,6 +104,7 @@ bool AutoPlayer::PlayGame(Player& player) {
     if (framesSinceTap_ < dashInterval) return false;
     engine::Vec2 target;
     if (!ChooseDash(player, target)) return false;
+    if (!player.jumping && mistakeRate > 0 && aim_.value() < mistakeRate) CarelessDash(player, target);
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return false;
     if (aimError > 0) target += aim_.insideUnitCircle() * aimError;
@@ -236,6 +237,22 @@ bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
                 found = true;
             }
         }
+    }
+    return found;
+}
+
+bool AutoPlayer::CarelessDash(const Player& player, engine::Vec2& target) const {
+    const engine::Vec2 p = player.transform().position().xy();
+    float best = player.GetJumpDistance();
+    bool found = false;
+    for (BasicEnemy* e : world().findAll<BasicEnemy>()) {
+        if (!e->spawned) continue;
+        engine::Vec2 to = e->transform().position().xy() - p;
+        float d = to.length();
+        if (d < 1e-3f || d >= best) continue;
+        best = d;
+        target = p + to / d * std::min(player.GetJumpDistance(), d + 0.4f);
+        found = true;
     }
     return found;
 }

@@ -30,7 +30,10 @@ public:
     int menuTapInterval = 45;
     int dashInterval = 15;
     // How far a tap may land from the point aimed at, in world units: fingers are not exact.
-    float aimError = 0.12f;
+    float aimError = 0.25f;
+    // The share of dashes played carelessly: straight at the nearest enemy, landing just past its
+    // middle, without looking at what is around. Without slips the built-in player never loses.
+    float mistakeRate = 0.05f;
     // Clear space kept between the landing figure and an enemy's collider.
     float landingMargin = 0.35f;
     // An enemy this close (collider to collider) with nothing to hit makes the figure step away.
@@ -54,13 +57,14 @@ public:
     static void fields(engine::Fields<AutoPlayer>& f) {
         f("menuTapInterval", &AutoPlayer::menuTapInterval)("dashInterval", &AutoPlayer::dashInterval);
         f("landingMargin", &AutoPlayer::landingMargin)("crowdDistance", &AutoPlayer::crowdDistance);
-        f("aimError", &AutoPlayer::aimError);
+        f("aimError", &AutoPlayer::aimError)("mistakeRate", &AutoPlayer::mistakeRate);
     }
 
 private:
     engine::Sequence Play();
     void Decide();
     bool PlayGame(Player& player);
+    bool CarelessDash(const Player& player, engine::Vec2& target) const;
     bool PressButton();
     void Tap(engine::Vec2 screen);
     bool OverButton(engine::Vec2 screen) const;

@@ -93,6 +93,7 @@ TEST_F(AutoPlayerTest, StepsAwayWhenEnemiesCloseInWithNothingToHit) {
 TEST_F(AutoPlayerTest, PlaysThroughTheInputLikeAFinger) {
     BasicEnemy* e = makeEnemy({2, 1}, 1);
     engine::Ref<engine::GameObject> enemy = &e->gameObject();
+    bot->mistakeRate = 0;
     int frames = 0;
     while (enemy && frames++ < 120) frame();
     EXPECT_FALSE(enemy);
