@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/log.h"
+#include "engine/render/display.h"
 #include "engine/render/screen.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/hud_fixture.h"
@@ -112,6 +113,22 @@ TEST_F(OrientationTest, RefreshWithBothCanvasesHiddenChangesNothing) {
     EXPECT_FALSE(landscapeShown());
     EXPECT_FALSE(portraitShown());
     EXPECT_EQ(UIManager::GetUIManager, nullptr);
+}
+
+TEST_F(OrientationTest, ResizedWindowSwitchesTheHudWithinHalfASecond) {
+    engine::Display display;
+    engine::DisplayOptions o;
+    o.headless = true;
+    o.audio = false;
+    std::string err;
+    ASSERT_TRUE(display.open(o, &err)) << err;
+    display.resize(1080, 2340);
+    runFor(0.52);
+    EXPECT_TRUE(portraitShown());
+    display.resize(1920, 1080);
+    runFor(0.52);
+    EXPECT_TRUE(landscapeShown());
+    EXPECT_FALSE(portraitShown());
 }
 
 TEST_F(OrientationTest, DevelopmentBuildLogsEachCheck) {
