@@ -90,6 +90,8 @@ void UIManager::UpdateBossData(int id) {
     ToggleBossUI(true, id);
     if (id < 3 || id > 6) return;
     // The boss of a kind is the boss enemy of that kind number; the chain boss is all its segments.
+    // Until the boss kinds have components of their own they are found by the enemy type of the
+    // boss's BasicEnemy; the kinds replace this lookup.
     float f = 0;
     auto enemies = world().findAll<BasicEnemy>();
     if (id == 4) {
