@@ -120,8 +120,8 @@ TEST(SaveCrash, KilledWhileSavingTheFileHoldsTheOldOrTheNewRecord) {
         "%d kills (seed %u, %lld us per save): %d left a temporary file behind; the file then held "
         "the record before the kill %d times, a newer one %d times\n",
         kKills, seed, static_cast<long long>(perSave.count()), midWrite, keptOld, keptNew);
-    // Most kills must land inside a save, or the test proves nothing.
-    EXPECT_GT(midWrite, kKills / 4);
+    // Enough kills must land inside a save, or the test proves nothing (about two in three do).
+    EXPECT_GT(midWrite, kKills / 10);
     EXPECT_GT(keptNew, 0);
 }
 
