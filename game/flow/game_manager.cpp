@@ -266,9 +266,16 @@ void GameManager::gameOver() {
         for (size_t i = 0; i < 3 && i < ui->comboMultiplers.size(); ++i)
             if (ui->comboMultiplers[i]) ui->comboMultiplers[i]->gameObject().setActive(false);
 
-    if (playerDeath) playerDeath->setActive(true);
-    if (Player* player = Player::GetPlayer ? Player::GetPlayer : world().findFirst<Player>(true))
-        player->gameObject().setActive(false);
+    Player* player = Player::GetPlayer ? Player::GetPlayer : world().findFirst<Player>(true);
+    if (playerDeath) {
+        // The effect plays where the figure died, not where the scene left it.
+        if (player) {
+            engine::Vec3 at = player->transform().position();
+            playerDeath->transform().setPosition(engine::Vec3{at.x, at.y, playerDeath->transform().position().z});
+        }
+        playerDeath->setActive(true);
+    }
+    if (player) player->gameObject().setActive(false);
 
     std::vector<StarchartObjectData> record;
     // Dark-sector enemies at full strength: stalkers first, then fillers.

@@ -318,6 +318,7 @@ TEST_F(GameManagerTest, RecordHoldsStalkersThenFullFillersThenStars) {
         o->transform().setPosition(engine::Vec3{at.x, at.y, 0});
         if (label) make("Name", o)->addComponent<engine::Text>()->text = label;
     };
+    player->transform().setPosition(engine::Vec3{-3, 7, 0});
     star("PioneerStarSmall(Clone)", {1, 1}, nullptr);
     enemy("Filler", {2, 2}, 8);
     enemy("Filler", {3, 3}, 7);  // not at full strength
@@ -336,6 +337,7 @@ TEST_F(GameManagerTest, RecordHoldsStalkersThenFullFillersThenStars) {
     EXPECT_EQ(gm->StarchartData, expected);
     EXPECT_TRUE(world->find("PlayerDeath")->activeSelf());
     EXPECT_FALSE(player->gameObject().activeSelf());
+    EXPECT_EQ(world->find("PlayerDeath")->transform().position().xy(), playerAt()) << "where the figure died";
 }
 
 TEST_F(GameManagerTest, RebuiltDarkSectorEnemiesComeBackAtFullStrength) {
