@@ -165,11 +165,9 @@ void MainMenuManager::BuildStarchart(GameManager& g) {
             m.setInt("_PointCount", count);
             m.setFloat("_TextureWidth", rt ? static_cast<float>(rt->width()) : 0.0f);
             if (rt) {
-                const StarchartMaterial* mat = StarchartImageMaterial.get();
+                const StarchartMaterial::Pass pass = StarchartImageMaterial->Prepare(true);
                 const float w = static_cast<float>(rt->width());
-                rt->blit(m, [mat, w](engine::Vec2 uv, const engine::Material&) {
-                    return mat->Shade({uv.x * w, uv.y * w}, true);
-                });
+                rt->blit(m, [&pass, w](engine::Vec2 uv, const engine::Material&) { return pass.shade({uv.x * w, uv.y * w}); });
             }
         }
     } else if (StarchartShaderMaterial) {

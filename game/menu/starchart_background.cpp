@@ -29,8 +29,9 @@ void StarchartBackground::Paint(const engine::Rect& view) {
     const int w = std::clamp(Resolution, 8, 1024);
     const int h = std::clamp(static_cast<int>(std::lround(w * screen.y / std::max(screen.x, 1.0f))), 8, 2048);
     if (target_->width() != w || target_->height() != h) target_->resize(w, h);
+    const StarchartMaterial::Pass pass = mat->Prepare(false);
     target_->blit(mat->material(), [&](engine::Vec2 uv, const engine::Material&) {
-        return mat->Shade({view.x + uv.x * view.w, view.y + uv.y * view.h}, false);
+        return pass.shade({view.x + uv.x * view.w, view.y + uv.y * view.h});
     });
     lastView_ = view;
     lastVersion_ = mat->material().version();
