@@ -7,10 +7,8 @@ namespace dashlight {
 
 class Detector : public BaseUpgrade {
 public:
-
     static void fields(engine::Fields<Detector>& f) {
         baseFields(f);
-
     }
 };
 

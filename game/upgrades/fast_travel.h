@@ -12,7 +12,6 @@ public:
     static inline bool MapToggled = false;
     static void fields(engine::Fields<FastTravel>& f) {
         baseFields(f);
-
     }
 };
 
