@@ -1,26 +1,12 @@
 #include "game/persistence/save_game.h"
 
-#include <chrono>
-#include <ctime>
+#include "engine/platform/local_clock.h"
 
 namespace dashlight {
 
-namespace {
-// Ticks at the Unix epoch (1970-01-01) counted from 0001-01-01.
-constexpr int64_t kUnixEpochTicks = 621355968000000000;
-}  // namespace
-
-SaveDateTime SaveDateTime::nowLocal() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t secs = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    // Local wall-clock time = UTC + the zone's offset at this moment.
-    int64_t utc100ns = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
-    int64_t offset100ns = static_cast<int64_t>(local.tm_gmtoff) * 10'000'000;
-    return SaveDateTime{kUnixEpochTicks + utc100ns + offset100ns, Local};
-}
+// The game's local clock (pinned and advanced with the virtual clock in headless runs), so the saved
+// time agrees with the time the analytics compare it to.
+SaveDateTime SaveDateTime::nowLocal() { return SaveDateTime{engine::LocalClock::now().ticks(), Local}; }
 
 SaveGame SaveGame::newRecord() {
     SaveGame g;
