@@ -90,6 +90,9 @@ void Player::onUpdate() {
                 body->setVelocity({0, 0});
             }
         }
+    } else if (distance >= arrivalDistance) {
+        // A figure without a body still gets there.
+        transform().setPosition(engine::Vec2::moveTowards(p, targetLocation, speed * world().time().dt()));
     }
     if (distance < arrivalDistance) JumpStop();
 }

@@ -188,6 +188,15 @@ TEST_F(PlayerJumpTest, EveryDashLandsExactlyOnItsTarget) {
     }
 }
 
+TEST_F(PlayerJumpTest, AFigureWithoutABodyStillArrives) {
+    world->destroy(player->rb.get());
+    frame();
+    ASSERT_FALSE(player->rb);
+    player->JumpStart({1, 1});
+    EXPECT_LT(dashToEnd(), 100);
+    EXPECT_EQ(position(), Vec2(1, 1));
+}
+
 TEST_F(PlayerJumpTest, JumpStopLandsAtDepthZeroAndAnnouncesTheEndWithChainZero) {
     listen();
     player->TelefragTimer = 0;
