@@ -14,7 +14,8 @@ static void BM_ChartBackdropPass(benchmark::State& state) {
     std::vector<engine::Vec4> points;
     std::vector<float> stars;
     for (int i = 0; i < n; ++i) {
-        points.push_back({static_cast<float>((i * 37) % 60 - 30), static_cast<float>((i * 53) % 40 - 20), 0, 0});
+        points.push_back(
+            {static_cast<float>((i * 37) % 60 - 30), static_cast<float>((i * 53) % 40 - 20), 0, 0});
         stars.push_back(i % 4 ? 1.0f : 0.0f);
     }
     chart.material().setVectorArray("_Points", points);

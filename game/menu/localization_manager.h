@@ -39,7 +39,7 @@ struct LocalizationSpritePair {
 };
 
 class LocalizationManager : public engine::Asset {
-public:
+  public:
     std::string LocalizationName;
     engine::SpriteRef LocalizationFlag;
     // Searched in list order; with duplicate keys the first pair wins.

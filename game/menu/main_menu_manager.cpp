@@ -26,7 +26,9 @@ std::string floorText(float v) {
     return std::to_string(static_cast<long long>(std::floor(v)));
 }
 
-bool isStar(StarchartObject t) { return t == StarchartObject::LargeStar || t == StarchartObject::SmallStar; }
+bool isStar(StarchartObject t) {
+    return t == StarchartObject::LargeStar || t == StarchartObject::SmallStar;
+}
 }  // namespace
 
 void MainMenuManager::onCreate() {
@@ -60,7 +62,8 @@ void MainMenuManager::rememberAuthoredTexts() {
         while (root->transform().parent()) root = root->transform().parent();
         if (root->keptAcrossLoads()) continue;
         // Typed star names are the player's, never translated (a field's placeholder is ours).
-        if (auto* f = t->gameObject().getComponentInParent<engine::InputField>(); f && f->textComponent.get() == t)
+        if (auto* f = t->gameObject().getComponentInParent<engine::InputField>();
+            f && f->textComponent.get() == t)
             continue;
         authored_.push_back({engine::Ref<engine::Text>(t), t->text});
     }
@@ -105,13 +108,18 @@ void MainMenuManager::BuildStarchart(GameManager& g) {
         engine::TemplateRef tpl;
         bool filler = false;
         switch (d.ObjectType) {
-            case StarchartObject::LargeStar: tpl = iconMode ? LargeStarIconPrefab : gm->LargeStarPrefab; break;
-            case StarchartObject::SmallStar: tpl = iconMode ? SmallStarIconPrefab : gm->SmallStarPrefab; break;
+            case StarchartObject::LargeStar:
+                tpl = iconMode ? LargeStarIconPrefab : gm->LargeStarPrefab;
+                break;
+            case StarchartObject::SmallStar:
+                tpl = iconMode ? SmallStarIconPrefab : gm->SmallStarPrefab;
+                break;
             case StarchartObject::Filler:
                 tpl = iconMode ? FillerIconPrefab : gm->BigFillerPrefab;
                 filler = !iconMode;
                 break;
-            default: break;  // stalkers and unknown kinds are drawn nowhere
+            default:
+                break;  // stalkers and unknown kinds are drawn nowhere
         }
         engine::GameObject* obj = nullptr;
         if (!tpl.empty() && world().templates().has(tpl.name)) obj = world().instantiate(tpl);
@@ -167,7 +175,9 @@ void MainMenuManager::BuildStarchart(GameManager& g) {
             if (rt) {
                 const StarchartMaterial::Pass pass = StarchartImageMaterial->Prepare(true);
                 const float w = static_cast<float>(rt->width());
-                rt->blit(m, [&pass, w](engine::Vec2 uv, const engine::Material&) { return pass.shade({uv.x * w, uv.y * w}); });
+                rt->blit(m, [&pass, w](engine::Vec2 uv, const engine::Material&) {
+                    return pass.shade({uv.x * w, uv.y * w});
+                });
             }
         }
     } else if (StarchartShaderMaterial) {
@@ -213,7 +223,9 @@ void MainMenuManager::PlayTutorialCheck() {
     SwitchScene(5);
 }
 
-void MainMenuManager::SwitchScene(int sceneID) { world().scenes().loadScene(sceneID); }
+void MainMenuManager::SwitchScene(int sceneID) {
+    world().scenes().loadScene(sceneID);
+}
 
 void MainMenuManager::SwitchSceneWithLoad(int sceneID) {
     if (GameManager* gm = GameManager::GetGameManager)
@@ -228,7 +240,8 @@ void MainMenuManager::ToggleStarchart() {
     for (auto& f : StarNameFields)
         if (f) f->gameObject().setActive(StarchartActive);
     if (engine::Camera* cam = engine::Camera::main(world()))
-        if (auto* nav = cam->gameObject().getComponent<StarchartNavigation>()) nav->NavigationEnabled = StarchartActive;
+        if (auto* nav = cam->gameObject().getComponent<StarchartNavigation>())
+            nav->NavigationEnabled = StarchartActive;
     if (MainMenuCanvas) MainMenuCanvas->setActive(!StarchartActive);
     if (StarchartCanvas) StarchartCanvas->setActive(StarchartActive);
     if (UIOrientationScript* uios = UIOrientationScript::UIOS) uios->RefreshUI(uios->_o);

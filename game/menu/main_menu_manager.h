@@ -22,7 +22,7 @@ namespace dashlight {
 class GameManager;
 
 class MainMenuManager : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> highScoreText, totalScoreText;
     // Class-wide: the chart stays open across visits of the menu until toggled.
     static inline bool StarchartActive = false;
@@ -55,8 +55,10 @@ public:
     void onStart() override;
 
     static void fields(engine::Fields<MainMenuManager>& f) {
-        f("highScoreText", &MainMenuManager::highScoreText)("totalScoreText", &MainMenuManager::totalScoreText);
-        f("MainMenuCanvas", &MainMenuManager::MainMenuCanvas)("StarchartCanvas", &MainMenuManager::StarchartCanvas);
+        f("highScoreText", &MainMenuManager::highScoreText)("totalScoreText",
+                                                            &MainMenuManager::totalScoreText);
+        f("MainMenuCanvas", &MainMenuManager::MainMenuCanvas)("StarchartCanvas",
+                                                              &MainMenuManager::StarchartCanvas);
         f("LargeStarIconPrefab", &MainMenuManager::LargeStarIconPrefab);
         f("SmallStarIconPrefab", &MainMenuManager::SmallStarIconPrefab);
         f("FillerIconPrefab", &MainMenuManager::FillerIconPrefab);
@@ -66,7 +68,7 @@ public:
         f("StarchartShaderMaterial", &MainMenuManager::StarchartShaderMaterial);
     }
 
-private:
+  private:
     void BuildStarchart(GameManager& gm);
     void ScoreLines(const LocalizationManager* loc);
     // Every other text of the menu with its authored content, so a change of language can put the

@@ -15,7 +15,8 @@ void MenuControl::onCreate() {
     // Before any screen remembers its texts: the label is the language's own name, never translated.
     if (Action == MenuAction::ChangeLanguage && Language) {
         if (LanguageLabel) LanguageLabel->text = Language->LocalizationName;
-        if (LanguageFlag && !Language->LocalizationFlag.empty()) LanguageFlag->sprite = Language->LocalizationFlag;
+        if (LanguageFlag && !Language->LocalizationFlag.empty())
+            LanguageFlag->sprite = Language->LocalizationFlag;
     }
     showSound();
 }
@@ -55,18 +56,31 @@ void MenuControl::Press() {
     MainMenuManager* menu = world().findFirst<MainMenuManager>();
     if (!menu) return;
     switch (Action) {
-        case MenuAction::PlayTutorialCheck: menu->PlayTutorialCheck(); break;
+        case MenuAction::PlayTutorialCheck:
+            menu->PlayTutorialCheck();
+            break;
         case MenuAction::ToggleSound:
             menu->ToggleSound();
             // Every sound control of the scene shows the new setting (both layouts carry one).
             for (MenuControl* c : world().findAll<MenuControl>(true)) c->showSound();
             break;
-        case MenuAction::ShowLeaderboard: menu->ShowLeaderboard(); break;
-        case MenuAction::ToggleStarchart: menu->ToggleStarchart(); break;
-        case MenuAction::ChangeLanguage: menu->ChangeLanguage(Language.get()); break;
-        case MenuAction::SwitchScene: menu->SwitchScene(SceneID); break;
-        case MenuAction::SwitchSceneWithLoad: menu->SwitchSceneWithLoad(SceneID); break;
-        default: break;
+        case MenuAction::ShowLeaderboard:
+            menu->ShowLeaderboard();
+            break;
+        case MenuAction::ToggleStarchart:
+            menu->ToggleStarchart();
+            break;
+        case MenuAction::ChangeLanguage:
+            menu->ChangeLanguage(Language.get());
+            break;
+        case MenuAction::SwitchScene:
+            menu->SwitchScene(SceneID);
+            break;
+        case MenuAction::SwitchSceneWithLoad:
+            menu->SwitchSceneWithLoad(SceneID);
+            break;
+        default:
+            break;
     }
 }
 

@@ -27,15 +27,16 @@ enum class MenuAction {
 }  // namespace dashlight
 
 namespace engine {
-DASHLIGHT_NAMED_ENUM_CODEC(dashlight::MenuAction, "a menu action such as \"ToggleStarchart\"", "PlayTutorialCheck",
-                           "ToggleSound", "ShowLeaderboard", "ToggleStarchart", "ChangeLanguage", "SwitchScene",
-                           "SwitchSceneWithLoad", "TogglePause", "QuitToMenu");
+DASHLIGHT_NAMED_ENUM_CODEC(dashlight::MenuAction, "a menu action such as \"ToggleStarchart\"",
+                           "PlayTutorialCheck", "ToggleSound", "ShowLeaderboard", "ToggleStarchart",
+                           "ChangeLanguage", "SwitchScene", "SwitchSceneWithLoad", "TogglePause",
+                           "QuitToMenu");
 }  // namespace engine
 
 namespace dashlight {
 
 class MenuControl : public engine::Component {
-public:
+  public:
     MenuAction Action = MenuAction::PlayTutorialCheck;
     int SceneID = 0;
     // ChangeLanguage: the language to switch to (none: the authored texts).
@@ -53,13 +54,14 @@ public:
     void onDisable() override;
 
     static void fields(engine::Fields<MenuControl>& f) {
-        f("Action", &MenuControl::Action)("SceneID", &MenuControl::SceneID)("Language", &MenuControl::Language);
+        f("Action", &MenuControl::Action)("SceneID", &MenuControl::SceneID)("Language",
+                                                                            &MenuControl::Language);
         f("LanguageLabel", &MenuControl::LanguageLabel)("LanguageFlag", &MenuControl::LanguageFlag);
         f("SoundIcon", &MenuControl::SoundIcon)("SoundOnSprite", &MenuControl::SoundOnSprite);
         f("SoundOffSprite", &MenuControl::SoundOffSprite);
     }
 
-private:
+  private:
     void showSound();
     int listener_ = -1;
 };

@@ -18,7 +18,9 @@ bool runGoing() {
 }
 }  // namespace
 
-bool PauseScript::Paused(const engine::World& world) { return world.time().timeScale == 0; }
+bool PauseScript::Paused(const engine::World& world) {
+    return world.time().timeScale == 0;
+}
 
 void PauseScript::TogglePause() {
     if (!runGoing()) return;

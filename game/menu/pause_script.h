@@ -11,7 +11,7 @@
 namespace dashlight {
 
 class PauseScript : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> PauseObject;
 
     void TogglePause();

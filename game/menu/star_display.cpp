@@ -4,7 +4,8 @@
 
 namespace engine {
 
-bool FieldCodec<dashlight::StarchartObjectData, void>::read(const json& j, dashlight::StarchartObjectData& out,
+bool FieldCodec<dashlight::StarchartObjectData, void>::read(const json& j,
+                                                            dashlight::StarchartObjectData& out,
                                                             LoadContext& ctx) {
     if (!j.is_object()) return false;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -50,7 +51,8 @@ void StarDisplay::RenameStar() {
     if (data.Renamed) return;
     data.Renamed = true;
     if (Social::CanReport()) {
-        for (const char* a : {"achievement_37", "achievement_38", "achievement_39", "achievement_40", "achievement_41"})
+        for (const char* a :
+             {"achievement_37", "achievement_38", "achievement_39", "achievement_40", "achievement_41"})
             Social::IncrementAchievement(a, 1);
     }
 }

@@ -20,7 +20,7 @@ struct FieldCodec<dashlight::StarchartObjectData, void> {
 namespace dashlight {
 
 class StarDisplay : public engine::Component {
-public:
+  public:
     engine::Ref<engine::InputField> NameDisplayText;
     StarchartObjectData data;
 

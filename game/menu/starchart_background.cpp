@@ -41,7 +41,8 @@ void StarchartBackground::onLateUpdate() {
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam || !Material) return;
     const engine::Rect view = cam->viewRect(engine::Screen::size());
-    const bool moved = view.x != lastView_.x || view.y != lastView_.y || view.w != lastView_.w || view.h != lastView_.h;
+    const bool moved =
+        view.x != lastView_.x || view.y != lastView_.y || view.w != lastView_.w || view.h != lastView_.h;
     if (moved || Material->material().version() != lastVersion_) Paint(view);
     // The backdrop covers the view exactly, behind the icons.
     gameObject().transform().setPosition(engine::Vec3{view.x + view.w * 0.5f, view.y + view.h * 0.5f, Depth});

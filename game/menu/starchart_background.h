@@ -12,7 +12,7 @@
 namespace dashlight {
 
 class StarchartBackground : public engine::Component {
-public:
+  public:
     engine::AssetRef<StarchartMaterial> Material;
     // Width of the shaded image in pixels; its height follows the screen's aspect.
     int Resolution = 192;
@@ -31,7 +31,7 @@ public:
         f("Depth", &StarchartBackground::Depth);
     }
 
-private:
+  private:
     std::unique_ptr<engine::RenderTarget> target_;
     engine::Rect lastView_{};
     uint64_t lastVersion_ = ~0ull;

@@ -15,7 +15,8 @@ StarchartMaterial::Pass StarchartMaterial::Prepare(bool imageMode) const {
     n = std::min({n, points.size(), isStar.size(), static_cast<size_t>(std::max(0, MaxPoints))});
     const float scale = imageMode ? material_.getFloat("_TextureWidth", 1) : 1;
     pass.points.reserve(n);
-    for (size_t i = 0; i < n; ++i) pass.points.push_back({points[i].x * scale, points[i].y * scale, isStar[i] > 0.5f});
+    for (size_t i = 0; i < n; ++i)
+        pass.points.push_back({points[i].x * scale, points[i].y * scale, isStar[i] > 0.5f});
     pass.g2 = std::max(GlowRadius * GlowRadius, 1e-6f);
     pass.h2 = std::max(HazeRadius * HazeRadius, 1e-6f);
     // Past three radii a star's glow is below 1/8000: not worth an exponential.
@@ -51,6 +52,8 @@ engine::Color StarchartMaterial::Pass::shade(engine::Vec2 p) const {
     return c;
 }
 
-engine::Color StarchartMaterial::Shade(engine::Vec2 p, bool imageMode) const { return Prepare(imageMode).shade(p); }
+engine::Color StarchartMaterial::Shade(engine::Vec2 p, bool imageMode) const {
+    return Prepare(imageMode).shade(p);
+}
 
 }  // namespace dashlight

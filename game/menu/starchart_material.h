@@ -17,7 +17,7 @@
 namespace dashlight {
 
 class StarchartMaterial : public engine::Asset {
-public:
+  public:
     engine::Color BackgroundColor{0.02f, 0.03f, 0.08f, 1};
     engine::Color StarGlowColor{0.35f, 0.75f, 1.0f, 1};
     engine::Color HazeColor{0.0f, 0.0f, 0.01f, 1};
@@ -50,13 +50,14 @@ public:
     Pass Prepare(bool imageMode) const;
 
     static void fields(engine::Fields<StarchartMaterial>& f) {
-        f("BackgroundColor", &StarchartMaterial::BackgroundColor)("StarGlowColor", &StarchartMaterial::StarGlowColor);
+        f("BackgroundColor", &StarchartMaterial::BackgroundColor)("StarGlowColor",
+                                                                  &StarchartMaterial::StarGlowColor);
         f("HazeColor", &StarchartMaterial::HazeColor)("GlowRadius", &StarchartMaterial::GlowRadius);
         f("HazeRadius", &StarchartMaterial::HazeRadius)("GlowStrength", &StarchartMaterial::GlowStrength);
         f("HazeStrength", &StarchartMaterial::HazeStrength)("MaxPoints", &StarchartMaterial::MaxPoints);
     }
 
-private:
+  private:
     engine::Material material_{"Starchart"};
 };
 

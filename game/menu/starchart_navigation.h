@@ -15,7 +15,7 @@ class World;
 namespace dashlight {
 
 class StarchartNavigation : public engine::Component {
-public:
+  public:
     bool NavigationEnabled = true;
     float ZoomMin = 5;
     float ZoomMax = std::numeric_limits<float>::infinity();
@@ -27,11 +27,13 @@ public:
     void onUpdate() override;
 
     static void fields(engine::Fields<StarchartNavigation>& f) {
-        f("NavigationEnabled", &StarchartNavigation::NavigationEnabled)("ZoomMin", &StarchartNavigation::ZoomMin);
-        f("ZoomMax", &StarchartNavigation::ZoomMax)("ScrollWheelMultiplier", &StarchartNavigation::ScrollWheelMultiplier);
+        f("NavigationEnabled", &StarchartNavigation::NavigationEnabled)("ZoomMin",
+                                                                        &StarchartNavigation::ZoomMin);
+        f("ZoomMax", &StarchartNavigation::ZoomMax)("ScrollWheelMultiplier",
+                                                    &StarchartNavigation::ScrollWheelMultiplier);
     }
 
-private:
+  private:
     engine::Vec3 touchPosition{};
 };
 

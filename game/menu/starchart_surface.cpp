@@ -9,7 +9,8 @@
 namespace dashlight {
 
 void StarchartSurface::onCreate() {
-    texture_ = std::make_unique<engine::RenderTarget>(std::clamp(Width, 1, 4096), std::clamp(Height, 1, 4096));
+    texture_ =
+        std::make_unique<engine::RenderTarget>(std::clamp(Width, 1, 4096), std::clamp(Height, 1, 4096));
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (!sr) sr = gameObject().addComponent<engine::SpriteRenderer>();
     sr->sprite.path = texture_->spritePath();

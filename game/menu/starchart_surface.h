@@ -17,7 +17,7 @@ class World;
 namespace dashlight {
 
 class StarchartSurface : public engine::Component {
-public:
+  public:
     // World size of the panel, centred on its object.
     engine::Vec2 Size{40, 40};
     // Pixels of the chart image.
@@ -32,10 +32,11 @@ public:
     void onCreate() override;
 
     static void fields(engine::Fields<StarchartSurface>& f) {
-        f("Size", &StarchartSurface::Size)("Width", &StarchartSurface::Width)("Height", &StarchartSurface::Height);
+        f("Size", &StarchartSurface::Size)("Width", &StarchartSurface::Width)("Height",
+                                                                              &StarchartSurface::Height);
     }
 
-private:
+  private:
     std::unique_ptr<engine::RenderTarget> texture_;
 };
 

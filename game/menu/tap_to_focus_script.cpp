@@ -5,6 +5,8 @@
 
 namespace dashlight {
 
-void TapToFocusScript::onPointerClick() { FocusCameraOn(world(), transform().position().xy()); }
+void TapToFocusScript::onPointerClick() {
+    FocusCameraOn(world(), transform().position().xy());
+}
 
 }  // namespace dashlight

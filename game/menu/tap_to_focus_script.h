@@ -6,7 +6,7 @@
 namespace dashlight {
 
 class TapToFocusScript : public engine::Component {
-public:
+  public:
     void onPointerClick() override;
 };
 

@@ -6,10 +6,8 @@
 namespace dashlight {
 
 class Detector : public BaseUpgrade {
-public:
-    static void fields(engine::Fields<Detector>& f) {
-        baseFields(f);
-    }
+  public:
+    static void fields(engine::Fields<Detector>& f) { baseFields(f); }
 };
 
 }  // namespace dashlight

@@ -6,13 +6,11 @@
 namespace dashlight {
 
 class FastTravel : public BaseUpgrade {
-public:
+  public:
     static inline float DisplayAreaOrth = 75;
     // The star map is open: touches are ignored and jumps are not clamped.
     static inline bool MapToggled = false;
-    static void fields(engine::Fields<FastTravel>& f) {
-        baseFields(f);
-    }
+    static void fields(engine::Fields<FastTravel>& f) { baseFields(f); }
 };
 
 }  // namespace dashlight

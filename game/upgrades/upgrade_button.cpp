@@ -101,7 +101,8 @@ void UpgradeButton::Unlock() {
         static constexpr struct {
             int points;
             const char* achievement;
-        } kSpent[] = {{1, "achievement_18"}, {9, "achievement_24"}, {17, "achievement_25"}, {27, "achievement_26"}};
+        } kSpent[] = {
+            {1, "achievement_18"}, {9, "achievement_24"}, {17, "achievement_25"}, {27, "achievement_26"}};
         for (const auto& s : kSpent) {
             if (spent < s.points) break;
             Social::UnlockAchievement(s.achievement);

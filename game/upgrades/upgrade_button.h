@@ -14,7 +14,7 @@ namespace dashlight {
 class UpgradeManager;
 
 class UpgradeButton : public engine::Component {
-public:
+  public:
     bool Root = false;
     engine::Ref<UpgradeButton> Next;
     UpgradeState State = UpgradeState::Locked;
@@ -41,7 +41,7 @@ public:
         f("UnlockedSkillSprite", &UpgradeButton::UnlockedSkillSprite);
     }
 
-private:
+  private:
     UpgradeManager* um = nullptr;
 };
 

@@ -37,7 +37,9 @@ std::string UpgradeManager::OrdinalSuffix(int n) {
     return "th";
 }
 
-void UpgradeManager::onCreate() { EnsureUpgradeSprites(); }
+void UpgradeManager::onCreate() {
+    EnsureUpgradeSprites();
+}
 
 void UpgradeManager::onStart() {
     // The screen's own labels in the active language; the language cannot change on this screen.
@@ -119,7 +121,8 @@ void UpgradeManager::UpdateUpgradeDescription(UpgradeButton* button) {
         if (loc) loc->RefreshText(t);
     }
     if (isPortrait) {
-        if (SkillPointsTextBox) SkillPointsTextBox->text = "(" + std::to_string(sp) + Translate(loc, " SP") + ")";
+        if (SkillPointsTextBox)
+            SkillPointsTextBox->text = "(" + std::to_string(sp) + Translate(loc, " SP") + ")";
         if (MissingSkillPointsTextBox) {
             MissingSkillPointsTextBox->text.clear();
             // Widened: a cost near the int limits must not overflow into a false "affordable".
@@ -213,15 +216,23 @@ void UpgradeManager::ChangeEvolveButton() {
     if (engine::Image* img = EvolveButton->target()) img->sprite = UnlockButtonUnlockedSprite;
 }
 
-void UpgradeManager::HandleRewardedAdLoaded() { engine::logInfo("HandleRewardedAdLoaded event received"); }
+void UpgradeManager::HandleRewardedAdLoaded() {
+    engine::logInfo("HandleRewardedAdLoaded event received");
+}
 void UpgradeManager::HandleRewardedAdFailedToLoad(const std::string& message) {
     engine::logInfo("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
-void UpgradeManager::HandleRewardedAdOpening() { engine::logInfo("HandleRewardedAdOpening event received"); }
+void UpgradeManager::HandleRewardedAdOpening() {
+    engine::logInfo("HandleRewardedAdOpening event received");
+}
 void UpgradeManager::HandleRewardedAdFailedToShow(const std::string& message) {
     engine::logInfo("HandleRewardedAdFailedToShow event received with message: " + message);
 }
-void UpgradeManager::HandleUserEarnedReward(const AdReward&) { _rewardFlag = true; }
-void UpgradeManager::HandleRewardedAdClosed() { engine::logInfo("HandleRewardedAdClosed event received"); }
+void UpgradeManager::HandleUserEarnedReward(const AdReward&) {
+    _rewardFlag = true;
+}
+void UpgradeManager::HandleRewardedAdClosed() {
+    engine::logInfo("HandleRewardedAdClosed event received");
+}
 
 }  // namespace dashlight

@@ -21,7 +21,7 @@ class RewardedAd;
 struct AdReward;
 
 class UpgradeManager : public engine::Component {
-public:
+  public:
     bool isPortrait = false;
     std::vector<engine::Ref<UpgradeButton>> UpgradeButtons;
     engine::Ref<engine::Button> EvolveButton, RebornButton, DoubleDownButton;
@@ -65,10 +65,12 @@ public:
     static void fields(engine::Fields<UpgradeManager>& f) {
         f("isPortrait", &UpgradeManager::isPortrait)("UpgradeButtons", &UpgradeManager::UpgradeButtons);
         f("EvolveButton", &UpgradeManager::EvolveButton)("RebornButton", &UpgradeManager::RebornButton);
-        f("DoubleDownButton", &UpgradeManager::DoubleDownButton)("MainMenuButton", &UpgradeManager::MainMenuButton);
+        f("DoubleDownButton", &UpgradeManager::DoubleDownButton)("MainMenuButton",
+                                                                 &UpgradeManager::MainMenuButton);
         f("UpgradeTitleTextBox", &UpgradeManager::UpgradeTitleTextBox);
         f("UpgradeDescriptionTextBox", &UpgradeManager::UpgradeDescriptionTextBox);
-        f("SkillPointKey", &UpgradeManager::SkillPointKey)("SkillPointsTextBox", &UpgradeManager::SkillPointsTextBox);
+        f("SkillPointKey", &UpgradeManager::SkillPointKey)("SkillPointsTextBox",
+                                                           &UpgradeManager::SkillPointsTextBox);
         f("MissingSkillPointsTextBox", &UpgradeManager::MissingSkillPointsTextBox);
         f("LastScoreTextBox", &UpgradeManager::LastScoreTextBox)("ExpTextBox", &UpgradeManager::ExpTextBox);
         f("TotalSkillPointTextBox", &UpgradeManager::TotalSkillPointTextBox);
@@ -81,7 +83,7 @@ public:
         f("UnlockButtonLockedSprite", &UpgradeManager::UnlockButtonLockedSprite);
     }
 
-private:
+  private:
     std::shared_ptr<RewardedAd> _rewAd;
     bool _rewardFlag = false;
 };

@@ -17,7 +17,8 @@ void tinted(const char* from, const std::string& to, engine::Color c) {
         engine::Color p = engine::unpackArgb(src->pixels[i]);
         px[i] = engine::packArgb({p.r * c.r, p.g * c.g, p.b * c.b, p.a * c.a});
     }
-    engine::SpriteImage& out = lib.set(to, src->width, src->height, std::move(px), src->pixelsPerUnit, src->pivot);
+    engine::SpriteImage& out =
+        lib.set(to, src->width, src->height, std::move(px), src->pixelsPerUnit, src->pivot);
     for (int k = 0; k < 4; ++k) out.border[k] = src->border[k];
 }
 }  // namespace
@@ -37,8 +38,8 @@ void EnsureUpgradeSprites() {
     tinted("sprites/bar", "sprites/upgrades/arrow-gray", gray);
     tinted("sprites/panel", "sprites/upgrades/evolve-owned", gold);
     tinted("sprites/panel", "sprites/upgrades/evolve-locked", gray);
-    for (const char* icon : {"chevron", "diamond", "icon-map", "ring", "target", "hexagon", "triangle", "star-small",
-                             "star-large"}) {
+    for (const char* icon : {"chevron", "diamond", "icon-map", "ring", "target", "hexagon", "triangle",
+                             "star-small", "star-large"}) {
         const std::string src = std::string("sprites/") + icon;
         tinted(src.c_str(), "sprites/upgrades/" + std::string(icon) + "-locked", gray);
         tinted(src.c_str(), "sprites/upgrades/" + std::string(icon) + "-owned", paleGold);

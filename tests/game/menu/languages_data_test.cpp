@@ -23,7 +23,8 @@ json load(const std::filesystem::path& p) {
 
 void collectTexts(const json& j, std::set<std::string>& out) {
     if (j.is_object()) {
-        if (j.value("type", "") == "Text" && j.contains("text") && j["text"].is_string()) out.insert(j["text"]);
+        if (j.value("type", "") == "Text" && j.contains("text") && j["text"].is_string())
+            out.insert(j["text"]);
         for (auto& [k, v] : j.items()) collectTexts(v, out);
     } else if (j.is_array()) {
         for (auto& v : j) collectTexts(v, out);
@@ -39,16 +40,17 @@ bool languageNeutral(const std::string& t) {
 
 TEST(LanguagesData, EveryShownTextHasATranslationInEveryLanguage) {
     std::set<std::string> shown;
-    for (const char* f : {"scenes/main_menu_full.json", "scenes/upgrade_screen.json", "scenes/parts/pause.json",
-                          "templates/StarchartLargeStarIcon.json", "templates/StarchartSmallStarIcon.json"})
+    for (const char* f :
+         {"scenes/main_menu_full.json", "scenes/upgrade_screen.json", "scenes/parts/pause.json",
+          "templates/StarchartLargeStarIcon.json", "templates/StarchartSmallStarIcon.json"})
         collectTexts(load(kAssets / f), shown);
     for (const json& u : load(kAssets / "data/upgrades.json")) {
         shown.insert(u["fields"]["Name"].get<std::string>());
         shown.insert(u["fields"]["Description"].get<std::string>());
     }
     // The pieces of the upgrade screen's composed lines.
-    for (const char* piece : {"Score: ", "Skill Points: ", "Costs ", " Skill Point", " Skill Points", " SP", "st", "nd",
-                              "rd", "th", "HIGHEST SCORE: ", "TOTAL: "})
+    for (const char* piece : {"Score: ", "Skill Points: ", "Costs ", " Skill Point", " Skill Points", " SP",
+                              "st", "nd", "rd", "th", "HIGHEST SCORE: ", "TOTAL: "})
         shown.insert(piece);
 
     int translations = 0;
@@ -63,7 +65,8 @@ TEST(LanguagesData, EveryShownTextHasATranslationInEveryLanguage) {
         std::set<std::string> keys;
         for (const json& pair : table) {
             const std::string key = pair["Key"];
-            EXPECT_TRUE(keys.insert(key).second) << name << ": \"" << key << "\" twice; only the first would count";
+            EXPECT_TRUE(keys.insert(key).second)
+                << name << ": \"" << key << "\" twice; only the first would count";
             EXPECT_FALSE(pair["Value"].get<std::string>().empty()) << name << ": \"" << key << "\"";
         }
         for (const std::string& t : shown) {

@@ -24,10 +24,8 @@ std::unique_ptr<LocalizationManager> language(std::vector<std::pair<std::string,
 }
 
 TEST(Localization, OnlyAWholeCaseSensitiveMatchTranslatesAndTheFirstPairOfAKeyWins) {
-    const auto de = language({{"HIGHEST SCORE: ", "HÖCHSTE PUNKTZAHL: "},
-                                             {"PLAY", "SPIELEN"},
-                                             {"PLAY", "LOS"},
-                                             {"", "leer"}});
+    const auto de = language(
+        {{"HIGHEST SCORE: ", "HÖCHSTE PUNKTZAHL: "}, {"PLAY", "SPIELEN"}, {"PLAY", "LOS"}, {"", "leer"}});
     struct Case {
         const char* authored;
         const char* shown;
@@ -36,8 +34,8 @@ TEST(Localization, OnlyAWholeCaseSensitiveMatchTranslatesAndTheFirstPairOfAKeyWi
         {"HIGHEST SCORE:", "HIGHEST SCORE:"},    // the trailing space is part of the key
         {"Highest score: ", "Highest score: "},  // so is the case
         {"HIGHEST SCORE: 12", "HIGHEST SCORE: 12"},
-        {"PLAY", "SPIELEN"},                     // first pair wins
-        {"", "leer"},                            // an empty text is a key like any other
+        {"PLAY", "SPIELEN"},  // first pair wins
+        {"", "leer"},         // an empty text is a key like any other
     };
     World world;
     for (const Case& c : cases) {

@@ -38,14 +38,16 @@ namespace {
 json starIcon(const char* name) {
     return {{"name", name},
             {"components", json::array({{{"type", "StarDisplay"}, {"NameDisplayText", "Label/Field"}}})},
-            {"children", json::array({{{"name", "Label"},
-                                       {"position", {0, -1}},
-                                       {"children", json::array({{{"name", "Field"},
-                                                                  {"components", json::array({{{"type", "InputField"}}})}}})}}})}};
+            {"children",
+             json::array({{{"name", "Label"},
+                           {"position", {0, -1}},
+                           {"children",
+                            json::array({{{"name", "Field"},
+                                          {"components", json::array({{{"type", "InputField"}}})}}})}}})}};
 }
 
 class MainMenuTest : public dashlight::testing::GameWorldTest {
-protected:
+  protected:
     GameManager* gm = nullptr;
     dashlight::StarchartMaterial chart;
 
@@ -98,9 +100,10 @@ protected:
         });
         // The orientation switcher starts before the manager, as in the game's menu.
         if (withSwitcher) {
-            json switcher = {{"name", "Switcher"},
-                             {"components", json::array({{{"type", "UIOrientationScript"},
-                                                          {"AutoRefreshOrientation", false}}})}};
+            json switcher = {
+                {"name", "Switcher"},
+                {"components",
+                 json::array({{{"type", "UIOrientationScript"}, {"AutoRefreshOrientation", false}}})}};
             objects.insert(objects.end() - 1, switcher);
         }
         addScene(0, "MainMenu", objects);
@@ -219,10 +222,12 @@ TEST_F(MainMenuTest, InPortraitTheChartZoomsOutBySixteenNinths) {
 }
 
 TEST_F(MainMenuTest, InImageModeARecordWhoseRayMissesTheSurfaceGetsItsIconAndFieldButNoPoint) {
-    addTemplate("Surface", {{"name", "Surface"},
-                            {"position", {0, 0, 5}},
-                            {"components", json::array({{{"type", "StarchartSurface"}, {"Size", {10, 10}},
-                                                         {"Width", 64}, {"Height", 32}}})}});
+    addTemplate(
+        "Surface",
+        {{"name", "Surface"},
+         {"position", {0, 0, 5}},
+         {"components",
+          json::array({{{"type", "StarchartSurface"}, {"Size", {10, 10}}, {"Width", 64}, {"Height", 32}}})}});
     world->instantiate(TemplateRef{"Surface"})->keepAcrossLoads();
     records({{2.5f, -2.5f, StarchartObject::LargeStar}, {40, 0, StarchartObject::SmallStar}});
     loadMenu({{"UsingImageShader", true}, {"StarchartImageMaterial", "TestChart"}});
@@ -240,7 +245,9 @@ TEST_F(MainMenuTest, InImageModeARecordWhoseRayMissesTheSurfaceGetsItsIconAndFie
 // Naming
 
 TEST_F(MainMenuTest, ATypedNameIsStoredExactlyAsTypedAndFocusesTheChartOnIt) {
-    records({{0, 0, StarchartObject::LargeStar}, {6, 0, StarchartObject::Filler}, {12, 3, StarchartObject::SmallStar}});
+    records({{0, 0, StarchartObject::LargeStar},
+             {6, 0, StarchartObject::Filler},
+             {12, 3, StarchartObject::SmallStar}});
     gm->StarchartData[0].Name = "Vega";
     loadMenu();
     ASSERT_EQ(MainMenuManager::StarNameFields.size(), 2u) << "fillers get no name field";
@@ -277,7 +284,8 @@ TEST_F(MainMenuTest, ATypedNameIsStoredExactlyAsTypedAndFocusesTheChartOnIt) {
 TEST_F(MainMenuTest, NamingReportsItsAchievementsOncePerStarAndVisit) {
     signedInRelease();
     records({{0, 0, StarchartObject::LargeStar}, {5, 5, StarchartObject::LargeStar}});
-    const char* ids[] = {"achievement_37", "achievement_38", "achievement_39", "achievement_40", "achievement_41"};
+    const char* ids[] = {"achievement_37", "achievement_38", "achievement_39", "achievement_40",
+                         "achievement_41"};
     auto steps = [&](const char* id) {
         const auto* a = services.achievement(id);
         return a ? a->steps : 0;

@@ -14,7 +14,7 @@ using dashlight::PauseScript;
 namespace {
 
 class PauseTest : public dashlight::testing::GameWorldTest {
-protected:
+  protected:
     GameManager* gm = nullptr;
     PauseScript* pause = nullptr;
     GameObject* overlay = nullptr;

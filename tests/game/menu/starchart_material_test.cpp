@@ -13,7 +13,8 @@ TEST(StarchartMaterial, TheCountNeverReadsPastTheArraysOrTheCapacity) {
         int count, points, flags, capacity;
         size_t read;
     } const cases[] = {
-        {2, 2, 2, 256, 2}, {10, 2, 2, 256, 2}, {3, 3, 1, 256, 1}, {-4, 3, 3, 256, 0}, {3, 3, 3, 2, 2}, {0, 3, 3, 256, 0},
+        {2, 2, 2, 256, 2},  {10, 2, 2, 256, 2}, {3, 3, 1, 256, 1},
+        {-4, 3, 3, 256, 0}, {3, 3, 3, 2, 2},    {0, 3, 3, 256, 0},
     };
     for (const Case& c : cases) {
         StarchartMaterial chart;
@@ -21,7 +22,8 @@ TEST(StarchartMaterial, TheCountNeverReadsPastTheArraysOrTheCapacity) {
         chart.material().setVectorArray("_Points", std::vector<Vec4>(c.points, Vec4{1, 2, 0, 0}));
         chart.material().setFloatArray("_IsStar", std::vector<float>(c.flags, 1.0f));
         chart.material().setInt("_PointCount", c.count);
-        EXPECT_EQ(chart.Prepare(false).points.size(), c.read) << c.count << " of " << c.points << "/" << c.flags;
+        EXPECT_EQ(chart.Prepare(false).points.size(), c.read)
+            << c.count << " of " << c.points << "/" << c.flags;
     }
     StarchartMaterial empty;  // nothing set at all: the background alone
     EXPECT_EQ(empty.Shade({0, 0}, false).r, empty.BackgroundColor.r);

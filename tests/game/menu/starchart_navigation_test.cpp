@@ -17,7 +17,7 @@ using dashlight::StarchartNavigation;
 namespace {
 
 class NavigationTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     Camera* cam = nullptr;
     StarchartNavigation* nav = nullptr;

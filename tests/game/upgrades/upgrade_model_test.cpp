@@ -49,7 +49,7 @@ void collectNodes(const json& j, std::vector<json>& out) {
 }
 
 TEST(UpgradeCatalogue, NineUpgradesEachSoldOnceInEveryLayoutInChainsFromARoot) {
-    const std::set<std::string> classes = {"RangeUpgrade", "ChainDash", "FastTravel", "Pull",         "Push",
+    const std::set<std::string> classes = {"RangeUpgrade", "ChainDash", "FastTravel",  "Pull",         "Push",
                                            "Blast",        "Detector",  "PioneerStar", "SacrificeStar"};
     std::set<std::string> seen;
     int total = 0;

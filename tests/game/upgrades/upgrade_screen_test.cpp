@@ -27,12 +27,12 @@ using dashlight::UpgradeState;
 namespace {
 
 class UpgradeScreenTest : public dashlight::testing::GameWorldTest {
-protected:
+  protected:
     GameManager* gm = nullptr;
     UpgradeManager* um = nullptr;
     std::vector<std::unique_ptr<BaseUpgrade>> assets;
-    Text *title = nullptr, *description = nullptr, *skillPoints = nullptr, *missing = nullptr, *lastScore = nullptr,
-         *exp = nullptr, *ordinal = nullptr;
+    Text *title = nullptr, *description = nullptr, *skillPoints = nullptr, *missing = nullptr,
+         *lastScore = nullptr, *exp = nullptr, *ordinal = nullptr;
     Image* fill = nullptr;
     Button *evolve = nullptr, *doubleDown = nullptr;
 
@@ -51,7 +51,9 @@ protected:
         return u;
     }
 
-    Text* textObject(const std::string& name, GameObject* parent) { return make(name, parent)->addComponent<Text>(); }
+    Text* textObject(const std::string& name, GameObject* parent) {
+        return make(name, parent)->addComponent<Text>();
+    }
 
     // A screen with its widgets under one canvas object; the manager starts on the next frame.
     void buildScreen(bool portrait) {
@@ -133,23 +135,34 @@ TEST_F(UpgradeScreenTest, ChainsArePaintedFromTheirRootAndAnOwnedNodeBehindALock
         const char* arrows[2];
     };
     const Case cases[] = {
-        {"nothing owned", {false, false, false},
-         {UpgradeState::Available, UpgradeState::Locked, UpgradeState::Locked}, {"arrow-gray", "arrow-gray"}},
-        {"the root owned", {true, false, false},
-         {UpgradeState::Unlocked, UpgradeState::Available, UpgradeState::Locked}, {"arrow-gold", "arrow-gray"}},
-        {"owned behind a buyable node", {false, true, false},
-         {UpgradeState::Available, UpgradeState::Locked, UpgradeState::Locked}, {"arrow-gray", "arrow-gray"}},
-        {"owned behind a locked node", {false, false, true},
-         {UpgradeState::Available, UpgradeState::Locked, UpgradeState::Locked}, {"arrow-gray", "arrow-gray"}},
-        {"two owned", {true, true, false},
-         {UpgradeState::Unlocked, UpgradeState::Unlocked, UpgradeState::Available}, {"arrow-gold", "arrow-gold"}},
+        {"nothing owned",
+         {false, false, false},
+         {UpgradeState::Available, UpgradeState::Locked, UpgradeState::Locked},
+         {"arrow-gray", "arrow-gray"}},
+        {"the root owned",
+         {true, false, false},
+         {UpgradeState::Unlocked, UpgradeState::Available, UpgradeState::Locked},
+         {"arrow-gold", "arrow-gray"}},
+        {"owned behind a buyable node",
+         {false, true, false},
+         {UpgradeState::Available, UpgradeState::Locked, UpgradeState::Locked},
+         {"arrow-gray", "arrow-gray"}},
+        {"owned behind a locked node",
+         {false, false, true},
+         {UpgradeState::Available, UpgradeState::Locked, UpgradeState::Locked},
+         {"arrow-gray", "arrow-gray"}},
+        {"two owned",
+         {true, true, false},
+         {UpgradeState::Unlocked, UpgradeState::Unlocked, UpgradeState::Available},
+         {"arrow-gold", "arrow-gold"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         buildScreen(false);
-        auto nodes = chain({upgrade("A", 1, c.owned[0]), upgrade("B", 1, c.owned[1]), upgrade("C", 1, c.owned[2])});
+        auto nodes =
+            chain({upgrade("A", 1, c.owned[0]), upgrade("B", 1, c.owned[1]), upgrade("C", 1, c.owned[2])});
         start();
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
@@ -158,7 +171,8 @@ TEST_F(UpgradeScreenTest, ChainsArePaintedFromTheirRootAndAnOwnedNodeBehindALock
             const bool owned = n->State == UpgradeState::Unlocked;
             const bool locked = n->State == UpgradeState::Locked;
             EXPECT_EQ(n->BackgroundImage->sprite.path, owned ? "node-owned" : "node");
-            EXPECT_EQ(n->AttachedButton->selectedSprite.path, owned ? "node-owned-selected" : "node-selected");
+            EXPECT_EQ(n->AttachedButton->selectedSprite.path,
+                      owned ? "node-owned-selected" : "node-selected");
             EXPECT_EQ(n->AttachedButton->interactable, !locked);
             EXPECT_TRUE(n->AttachedButton->disabledSprite.empty());
             EXPECT_EQ(n->SkillImage->enabled(), !locked);
@@ -255,7 +269,8 @@ TEST_F(UpgradeScreenTest, PointsSpentUnlockTheirAchievementsUpToTheFirstThreshol
         int total, left;
         std::vector<std::string> unlocked;
     };
-    const std::vector<std::string> all = {"achievement_18", "achievement_24", "achievement_25", "achievement_26"};
+    const std::vector<std::string> all = {"achievement_18", "achievement_24", "achievement_25",
+                                          "achievement_26"};
     const Case cases[] = {
         {1, 0, {"achievement_18"}},
         {9, 1, {"achievement_18"}},
@@ -308,7 +323,8 @@ TEST_F(UpgradeScreenTest, LandscapeCostIsSingularOnlyForExactlyOnePoint) {
         nodes[0]->AttachedButton->click();
         EXPECT_EQ(title->text, "Nova");
         EXPECT_EQ(description->text, "Nova does things.");
-        EXPECT_EQ(skillPoints->text, "Costs " + std::to_string(cost) + (cost == 1 ? " Skill Point" : " Skill Points") +
+        EXPECT_EQ(skillPoints->text, "Costs " + std::to_string(cost) +
+                                         (cost == 1 ? " Skill Point" : " Skill Points") +
                                          "\nSkill Points: 5");
     }
 }
@@ -323,9 +339,9 @@ TEST_F(UpgradeScreenTest, PortraitShowsTheShortfallOnlyForABuyableNodeThePlayerC
         const char* title;
         const char* shortfall;
     } const cases[] = {
-        {0, "A (1 SP)", ""},        // owned
+        {0, "A (1 SP)", ""},         // owned
         {1, "B (5 SP)", "(-3 SP)"},  // buyable, three short
-        {2, "C (9 SP)", ""},        // locked
+        {2, "C (9 SP)", ""},         // locked
     };
     for (const Case& c : cases) {
         nodes[c.node]->AttachedButton->interactable = true;
@@ -337,10 +353,10 @@ TEST_F(UpgradeScreenTest, PortraitShowsTheShortfallOnlyForABuyableNodeThePlayerC
 }
 
 TEST(UpgradeOrdinals, ElevenTwelveAndThirteenTakeThInEveryHundred) {
-    const std::pair<int, const char*> cases[] = {{1, "st"},   {2, "nd"},   {3, "rd"},   {4, "th"},   {10, "th"},
-                                                 {11, "th"},  {12, "th"},  {13, "th"},  {21, "st"},  {22, "nd"},
-                                                 {23, "rd"},  {101, "st"}, {111, "th"}, {112, "th"}, {113, "th"},
-                                                 {121, "st"}, {1012, "th"}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "st"},   {2, "nd"},   {3, "rd"},   {4, "th"},   {10, "th"},  {11, "th"},
+        {12, "th"},  {13, "th"},  {21, "st"},  {22, "nd"},  {23, "rd"},  {101, "st"},
+        {111, "th"}, {112, "th"}, {113, "th"}, {121, "st"}, {1012, "th"}};
     for (auto [n, suffix] : cases) EXPECT_EQ(UpgradeManager::OrdinalSuffix(n), suffix) << n;
 }
 
@@ -365,7 +381,8 @@ TEST_F(UpgradeScreenTest, TheRewardDoublesTheRunOnceAndGrantsEveryLevelItPaysFor
     chain({upgrade("A", 1, false)});
     gm->DoubleDownEnabled = true;
     // Three levels' worth of experience arrive at once.
-    const float threeLevels = GameManager::LevelCost(0) + GameManager::LevelCost(1) + GameManager::LevelCost(2);
+    const float threeLevels =
+        GameManager::LevelCost(0) + GameManager::LevelCost(1) + GameManager::LevelCost(2);
     gm->sessionScore = threeLevels;
     gm->score = threeLevels;  // the run's score is already in the experience
     gm->highScore = threeLevels;
