@@ -55,9 +55,10 @@ bool AudioDevice::open() {
     }
     // The music takes a moment to synthesize; it is ready long before a menu has faded in.
     pendingMusic_.clear();
+    stopMusic_ = false;
     musicThread_ = std::thread([this] {
         std::vector<synth::Sound> tracks;
-        for (int i = 0; i < 3; ++i) tracks.push_back(synth::music(i));
+        for (int i = 0; i < 3 && !stopMusic_; ++i) tracks.push_back(synth::music(i, &stopMusic_));
         pendingMusic_ = std::move(tracks);
     });
     applyVolumes();
@@ -77,6 +78,8 @@ void AudioDevice::waitForMusic() {
 }
 
 void AudioDevice::close() {
+    // A short run ends before the music is ready: no need to finish it.
+    stopMusic_ = true;
     if (musicThread_.joinable()) musicThread_.join();
     pendingMusic_.clear();
     tried_ = false;

@@ -3,6 +3,7 @@
 // on channels, each channel in a mixer group whose gain the Mixer parameters set. The device opens
 // on first use (or when the display opens); headless runs and CI get SDL's dummy driver, and with
 // no device at all it logs one warning and stays silent, while the mixer parameters keep working.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     std::vector<synth::Sound> pendingMusic_;
     std::thread musicThread_;
+    std::atomic<bool> stopMusic_{false};  // closing before the music is ready
     std::vector<Voice> voices_;
 };
 

@@ -273,7 +273,8 @@ const Chord kC{48, {52, 55, 59, 64}};
 const Chord kG{43, {50, 55, 59, 62}};
 const Chord kE{40, {52, 56, 59, 64}};
 
-Sound renderMusic(int tension) {
+Sound renderMusic(int tension, const std::atomic<bool>* stop) {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     struct Plan {
         float bpm;
         std::vector<Chord> bars;
@@ -295,6 +296,7 @@ Sound renderMusic(int tension) {
     auto at = [&](float seconds) { return static_cast<size_t>(std::lround(seconds * kSr)); };
 
     for (size_t b = 0; b < p.bars.size(); ++b) {
+        if (stopped()) return {};
         const Chord& c = p.bars[b];
         float t0 = b * bar;
         // Pads: the chord held for the bar, each voice panned a little differently.
@@ -332,7 +334,9 @@ Sound renderMusic(int tension) {
             for (int i = 0; i < 8; ++i) hat(m, at(t0 + (i + 0.5f) * beat * 0.5f), i % 2 ? 0.07f : 0.045f, 0.6f, noise);
         }
     }
+    if (stopped()) return {};
     pingPongEcho(m, beat * 0.75f, 0.38f, tension == 0 ? 0.45f : 0.3f);
+    if (stopped()) return {};
     reverb(m, tension == 0 ? 0.9f : 0.6f, 1.0f);
     return finish(m, 0.7f);
 }
@@ -438,7 +442,7 @@ const std::vector<std::string>& musicNames() {
     return names;
 }
 
-Sound music(int tension) { return renderMusic(tension); }
+Sound music(int tension, const std::atomic<bool>* stop) { return renderMusic(tension, stop); }
 
 const std::vector<std::string>& effectNames() {
     static const std::vector<std::string> names{"dash", "hit", "kill", "damage", "level-up", "button", "star"};

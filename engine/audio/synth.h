@@ -2,6 +2,7 @@
 // The game's music and sound effects, synthesized at start-up so nothing ships as audio files.
 // Music loops seamlessly: notes that ring past the end of the loop, and the echo and reverb tails,
 // wrap around to its start.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ struct Sound {
 };
 
 // The three music loops of rising tension: 0 "Low Tension", 1 "Mid Tension", 2 "High Tension".
+// A set stop flag (checked every bar) ends the work early with an empty sound.
 const std::vector<std::string>& musicNames();
-Sound music(int tension);
+Sound music(int tension, const std::atomic<bool>* stop = nullptr);
 
 // Short effects: "dash", "hit", "kill", "damage", "level-up", "button", "star".
 const std::vector<std::string>& effectNames();
