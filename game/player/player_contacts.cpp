@@ -71,6 +71,9 @@ void Player::onContactStay(engine::Collider& other) {
 
 void Player::onContactEnd(engine::Collider& other) {
     engine::GameObject& enemyObject = other.gameObject();
+    // An enemy that vanished under the figure (killed by something else, gone with the leash) ends
+    // its contact too, but the dash did not leave it: no hit, no combo.
+    if (enemyObject.destroyed() || !enemyObject.activeInHierarchy()) return;
     BasicEnemy* enemy = enemyObject.getComponent<BasicEnemy>();
     if (!enemy || !enemy->spawned) return;
 

@@ -72,6 +72,19 @@ TEST_F(PlayerContactsTest, ADashThroughTwoEnemiesHitsEachOnceWhenItLeavesThem) {
     EXPECT_NEAR(burst->transform().position().x, 3.0f, 0.1f);
 }
 
+TEST_F(PlayerContactsTest, AnEnemyThatVanishesUnderTheDashIsNoHit) {
+    BasicEnemy* gone = makeEnemy({1.2f, 0}, 3, 0.3f, "Gone");
+    BasicEnemy* hidden = makeEnemy({1.2f, 0.1f}, 3, 0.3f, "Hidden");
+    player->JumpStart({3, 0});
+    while (player->jumping && position().x < 1.2f) frame();
+    ASSERT_TRUE(player->jumping);
+    world->destroy(&gone->gameObject());
+    hidden->gameObject().setActive(false);
+    dashToEnd();
+    EXPECT_EQ(player->NoHitCombo, 0);
+    EXPECT_EQ(hidden->health, 3);
+}
+
 // Enemies at health 8 shrug off the dash unless the range upgrade lets it through; bosses never do.
 TEST_F(PlayerContactsTest, WhoTakesTheDashHit) {
     struct Case {
