@@ -71,7 +71,11 @@ void BM_GameFrameWithEnemies(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(world.findAll<BasicEnemy>().size());
     state.counters["contacts"] = static_cast<double>(world.physics().contactCount());
 }
-BENCHMARK(BM_GameFrameWithEnemies)->ArgNames({"enemies", "homing"})->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameWithEnemies)
+    ->ArgNames({"enemies", "homing"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

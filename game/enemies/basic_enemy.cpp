@@ -29,11 +29,15 @@ bool inBossFight() {
 }
 
 // Kinds whose big enemies never draw the standing figure in: the chain, the ray and the gunner.
-bool neverAbsorbs(int enemyType) { return enemyType == 4 || enemyType == 5 || enemyType == 6; }
+bool neverAbsorbs(int enemyType) {
+    return enemyType == 4 || enemyType == 5 || enemyType == 6;
+}
 
 }  // namespace
 
-EnemyKind* BasicEnemy::kind() const { return gameObject().getComponent<EnemyKind>(); }
+EnemyKind* BasicEnemy::kind() const {
+    return gameObject().getComponent<EnemyKind>();
+}
 
 void BasicEnemy::onCreate() {
     if (Player* player = Player::GetPlayer) target_ = &player->gameObject();
@@ -59,12 +63,24 @@ void BasicEnemy::Initialize() {
     }
 
     switch (enemyType) {
-        case 1: health = 1, maxHealth = 8; break;
-        case 2: health = 4, maxHealth = 4; break;
-        case 3: health = 30, maxHealth = 30; break;
-        case 4: health = 8, maxHealth = 8; break;
-        case 5: health = 30, maxHealth = 30; break;
-        default: health = maxHealth = w.random().range(1, 3); break;
+        case 1:
+            health = 1, maxHealth = 8;
+            break;
+        case 2:
+            health = 4, maxHealth = 4;
+            break;
+        case 3:
+            health = 30, maxHealth = 30;
+            break;
+        case 4:
+            health = 8, maxHealth = 8;
+            break;
+        case 5:
+            health = 30, maxHealth = 30;
+            break;
+        default:
+            health = maxHealth = w.random().range(1, 3);
+            break;
     }
     showSprite();
     if (auto* rb = gameObject().getComponent<engine::Rigidbody>()) rb->setDrag(dragMultipler * 2);
@@ -152,7 +168,8 @@ void BasicEnemy::IncrementHealth(int h) {
 
     // 2.
     health += h;
-    if (auto* rb = gameObject().getComponent<engine::Rigidbody>()) rb->setDrag(dragMultipler * static_cast<float>(health));
+    if (auto* rb = gameObject().getComponent<engine::Rigidbody>())
+        rb->setDrag(dragMultipler * static_cast<float>(health));
 
     // 3.
     if (IsBoss)
@@ -216,7 +233,8 @@ void BasicEnemy::die() {
         Social::IncrementAchievement("achievement_beater1", 1);
         Social::IncrementAchievement("achievement_beater2", 1);
         if (gameObject().compareTag("BigEnemy"))
-            for (const char* id : {"achievement_27", "achievement_28", "achievement_29", "achievement_30", "achievement_31"})
+            for (const char* id :
+                 {"achievement_27", "achievement_28", "achievement_29", "achievement_30", "achievement_31"})
                 Social::IncrementAchievement(id, 1);
     }
     // 4.
@@ -242,11 +260,20 @@ void BasicEnemy::die() {
         if (!inBossFight() && Social::CanReport()) {
             const char* id = nullptr;
             switch (enemyType) {
-                case 3: id = "achievement_42"; break;
-                case 4: id = "achievement_43"; break;
-                case 5: id = "achievement_44"; break;
-                case 6: id = "achievement_45"; break;
-                default: break;
+                case 3:
+                    id = "achievement_42";
+                    break;
+                case 4:
+                    id = "achievement_43";
+                    break;
+                case 5:
+                    id = "achievement_44";
+                    break;
+                case 6:
+                    id = "achievement_45";
+                    break;
+                default:
+                    break;
             }
             if (id) Social::UnlockAchievement(id);
         }
@@ -261,7 +288,8 @@ void BasicEnemy::die() {
 void BasicEnemy::showSprite() {
     int i = health - 1;
     if (i < 0 || i >= static_cast<int>(enemySprites.size())) return;
-    if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>()) sr->sprite = enemySprites[static_cast<size_t>(i)];
+    if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>())
+        sr->sprite = enemySprites[static_cast<size_t>(i)];
 }
 
 void BasicEnemy::resizeCollider(float factor) {
@@ -277,7 +305,8 @@ void BasicEnemy::fields(engine::Fields<BasicEnemy>& f) {
     f("health", &BasicEnemy::health)("maxHealth", &BasicEnemy::maxHealth);
     f("AbsorbForce", &BasicEnemy::AbsorbForce)("enemyType", &BasicEnemy::enemyType);
     f("enemySprites", &BasicEnemy::enemySprites)("spawned", &BasicEnemy::spawned);
-    f("dragMultipler", &BasicEnemy::dragMultipler)("despawnsOnPlayerLeave", &BasicEnemy::despawnsOnPlayerLeave);
+    f("dragMultipler", &BasicEnemy::dragMultipler)("despawnsOnPlayerLeave",
+                                                   &BasicEnemy::despawnsOnPlayerLeave);
     f("onPlayer", &BasicEnemy::onPlayer);
     f("DeathParticles", &BasicEnemy::DeathParticles)("HitParticles", &BasicEnemy::HitParticles);
     f("SpawnParticles", &BasicEnemy::SpawnParticles);

@@ -20,7 +20,7 @@ namespace dashlight {
 class EnemyKind;
 
 class BasicEnemy : public engine::Component {
-public:
+  public:
     int health = 1;
     int maxHealth = 1;
     float AbsorbForce = 3;
@@ -58,7 +58,7 @@ public:
     static inline int killsTotal = 0;
     static inline int bossesSlainTotal = 0;
 
-private:
+  private:
     void die();
     void showSprite();
     void resizeCollider(float factor);

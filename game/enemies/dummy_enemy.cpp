@@ -5,9 +5,13 @@
 
 namespace dashlight {
 
-void DummyEnemy::onCreate() { Initialize(); }
+void DummyEnemy::onCreate() {
+    Initialize();
+}
 
-void DummyEnemy::Initialize() { health = maxHealth = 1; }
+void DummyEnemy::Initialize() {
+    health = maxHealth = 1;
+}
 
 void DummyEnemy::IncrementHealth(int h) {
     health += h;

@@ -6,7 +6,7 @@
 namespace dashlight {
 
 class DummyEnemy : public engine::Component {
-public:
+  public:
     int health = 1;
     bool spawned = false;  // set in the template; the dummy never changes it
     bool onPlayer = false;
@@ -20,7 +20,7 @@ public:
         f("health", &DummyEnemy::health)("spawned", &DummyEnemy::spawned)("onPlayer", &DummyEnemy::onPlayer);
     }
 
-private:
+  private:
     int maxHealth = 1;
 };
 

@@ -54,7 +54,8 @@ void GameManager::IncrementScore(float toAdd) {
     if (!Extensions::CrossfadeActive()) {
         const char* target = (gameState == 2 || combo >= 50) ? "Mid Tension" : "Low Tension";
         if (_activeAudioTrack != target) {
-            startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, target, 2.0f, engine::Mixer::get(musicMixer)));
+            startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, target, 2.0f,
+                                                       engine::Mixer::get(musicMixer)));
             _activeAudioTrack = target;
         }
     }
@@ -75,8 +76,11 @@ void GameManager::IncrementScore(float toAdd) {
             static constexpr struct {
                 int level;
                 const char* id;
-            } kLevels[] = {{6, "achievement_13"}, {11, "achievement_14"}, {16, "achievement_15"},
-                           {21, "achievement_16"}, {26, "achievement_17"}};
+            } kLevels[] = {{6, "achievement_13"},
+                           {11, "achievement_14"},
+                           {16, "achievement_15"},
+                           {21, "achievement_16"},
+                           {26, "achievement_17"}};
             for (const auto& l : kLevels) {
                 if (SkillPointTotal < l.level) break;
                 Social::UnlockAchievement(l.id);

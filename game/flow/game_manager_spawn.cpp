@@ -80,7 +80,9 @@ void GameManager::SpawnEnemy() {
 
     const SpawnData* row = nullptr;
     for (const SpawnData& s : enemySpawn) {
-        const float weight = k >= 0 && static_cast<size_t>(k) < s.spawnWeights.size() ? s.spawnWeights[static_cast<size_t>(k)] : 0;
+        const float weight = k >= 0 && static_cast<size_t>(k) < s.spawnWeights.size()
+                                 ? s.spawnWeights[static_cast<size_t>(k)]
+                                 : 0;
         r -= weight;
         if (r <= 0) {
             row = &s;
@@ -104,7 +106,8 @@ void GameManager::SpawnEnemy() {
             // A refused enemy is gone already; it needs no effect and no grow-in.
             if (!enemy->destroyed()) {
                 if (be && !be->SpawnParticles.empty())
-                    if (engine::GameObject* fx = w.instantiate(be->SpawnParticles, enemy->transform().position())) {
+                    if (engine::GameObject* fx =
+                            w.instantiate(be->SpawnParticles, enemy->transform().position())) {
                         const float s = std::pow(1.4f, static_cast<float>(be->health));
                         const engine::Vec3 ls = fx->transform().localScale();
                         fx->transform().setLocalScale({ls.x * s, ls.y * s, ls.z * s});
@@ -128,11 +131,21 @@ void GameManager::SpawnBoss() {
     auto weight = [this](size_t i) { return i < bossWeights.size() ? bossWeights[i] : 0.0f; };
     float r;
     switch (SkillPointTotal) {
-        case 2: r = weight(0) + 1; break;
-        case 5: r = 1; break;
-        case 8: r = weight(0) + weight(1) + 1; break;
-        case 11: r = weight(0) + weight(1) + weight(2) + 1; break;
-        default: r = random.range(0.0f, bossWeightTotal); break;
+        case 2:
+            r = weight(0) + 1;
+            break;
+        case 5:
+            r = 1;
+            break;
+        case 8:
+            r = weight(0) + weight(1) + 1;
+            break;
+        case 11:
+            r = weight(0) + weight(1) + weight(2) + 1;
+            break;
+        default:
+            r = random.range(0.0f, bossWeightTotal);
+            break;
     }
 
     const engine::TemplateRef* chosen = nullptr;
@@ -195,7 +208,8 @@ void GameManager::SlayBoss() {
     const bool travel = player && player->HyperspaceUpgrade && player->HyperspaceUpgrade->Unlocked;
     for (engine::GameObject* star : world().findAllWithTag("Star")) {
         if (auto* sr = star->getComponent<engine::SpriteRenderer>())
-            sr->sprite = star->name().find("PioneerStarSmall") != std::string::npos ? SmallStarSprite : LargeStarSprite;
+            sr->sprite = star->name().find("PioneerStarSmall") != std::string::npos ? SmallStarSprite
+                                                                                    : LargeStarSprite;
         if (engine::GameObject* button = travelButtonOf(star)) button->setActive(travel);
     }
 }

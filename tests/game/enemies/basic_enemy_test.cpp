@@ -22,7 +22,7 @@ namespace {
 
 // A kind that writes down every hook call, in order.
 class RecordingKind : public EnemyKind {
-public:
+  public:
     void OnEnemyHurt() override { note("hurt"); }
     void AreaControl(int health) override { note("area " + std::to_string(health)); }
     void OnEnemyKilled() override { note("killed"); }
@@ -35,7 +35,7 @@ public:
 };
 
 class EnemyTest : public dashlight::testing::PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         GameManager::GetGameManager = nullptr;
@@ -57,7 +57,9 @@ protected:
     static const std::string& spriteOf(const BasicEnemy* e) {
         return e->gameObject().getComponent<engine::SpriteRenderer>()->sprite.path;
     }
-    static float radiusOf(const BasicEnemy* e) { return e->gameObject().getComponent<engine::Collider>()->radius(); }
+    static float radiusOf(const BasicEnemy* e) {
+        return e->gameObject().getComponent<engine::Collider>()->radius();
+    }
     static bool gone(const BasicEnemy* e) { return e->gameObject().destroyed(); }
     // Steps of an achievement, 0 when it was never reported.
     int64_t steps(const std::string& id) {
@@ -187,7 +189,11 @@ TEST_F(EnemyTest, BreakingABigEnemyShakesTheCameraUnlessItIsABoss) {
     struct Case {
         int health, h;
         bool boss, shakes;
-    } cases[] = {{8, -8, false, true}, {8, -1, false, true}, {8, -1, true, false}, {9, -1, false, false}, {8, +1, false, false}};
+    } cases[] = {{8, -8, false, true},
+                 {8, -1, false, true},
+                 {8, -1, true, false},
+                 {9, -1, false, false},
+                 {8, +1, false, false}};
     for (const Case& c : cases) {
         camShake->_timeLeft = 0;
         BasicEnemy* e = makeEnemy({5, 0}, c.health);
@@ -219,7 +225,8 @@ TEST_F(EnemyTest, DeathNotifiesBeforeItScoresAndGoesLast) {
     kind->stamp = score;
     hub->OnKill.add([&] { kind->calls.push_back("kill" + score()); });
     e->IncrementHealth(-1);
-    EXPECT_EQ(kind->calls, (std::vector<std::string>{"kill at score 0", "killed at score 1", "removed at score 1"}));
+    EXPECT_EQ(kind->calls,
+              (std::vector<std::string>{"kill at score 0", "killed at score 1", "removed at score 1"}));
     EXPECT_FALSE(e->gameObject().activeSelf());
     EXPECT_TRUE(gone(e));
 }
@@ -265,8 +272,11 @@ TEST_F(EnemyTest, TheLeashNeedsItsFlagAndTheSquareIsOpenAtItsEdge) {
     struct Case {
         Vec2 at;
         bool leashed, removed;
-    } cases[] = {{{16.5f, 0}, true, true}, {{16.5f, 0}, false, false}, {{0, -16.5f}, true, true},
-                 {{16, 16}, true, false}, {{-16.2f, 3}, true, true}};
+    } cases[] = {{{16.5f, 0}, true, true},
+                 {{16.5f, 0}, false, false},
+                 {{0, -16.5f}, true, true},
+                 {{16, 16}, true, false},
+                 {{-16.2f, 3}, true, true}};
     for (const Case& c : cases) {
         BasicEnemy* e = makeEnemy(c.at, 1);
         e->despawnsOnPlayerLeave = c.leashed;
@@ -281,7 +291,7 @@ TEST_F(EnemyTest, AbsorptionDrawsOnlyTheStandingFigureIntoBigEnemiesThatAbsorb) 
     struct Case {
         int health, type;
         bool jumping, draws;
-    } cases[] = {{8, 0, false, true}, {30, 3, false, true}, {7, 0, false, false}, {8, 0, true, false},
+    } cases[] = {{8, 0, false, true},  {30, 3, false, true},  {7, 0, false, false}, {8, 0, true, false},
                  {8, 4, false, false}, {30, 5, false, false}, {8, 6, false, false}};
     frame();  // a frame time to work with
     const float dt = world->time().dt();

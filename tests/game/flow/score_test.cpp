@@ -14,7 +14,7 @@ using namespace dashlight;
 namespace {
 
 class ScoreTest : public dashlight::testing::PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         GameManager::GetGameManager = nullptr;
@@ -28,8 +28,8 @@ TEST(LevelCost, MatchesTheWorkedValuesAndTheCap) {
     struct Case {
         int b;
         float cost;
-    } cases[] = {{0, 100}, {1, 151.15f}, {2, 254.60f}, {3, 390.73f}, {4, 550.81f}, {5, 729.44f},
-                 {10, 1800.23f}, {22, 4900.83f}, {23, 5000}, {200, 5000}};
+    } cases[] = {{0, 100},     {1, 151.15f},   {2, 254.60f},   {3, 390.73f}, {4, 550.81f},
+                 {5, 729.44f}, {10, 1800.23f}, {22, 4900.83f}, {23, 5000},   {200, 5000}};
     for (const Case& c : cases) EXPECT_NEAR(GameManager::LevelCost(c.b), c.cost, 0.01f) << "b = " << c.b;
 }
 
@@ -90,7 +90,8 @@ TEST_F(ScoreTest, TheHudShowsTheRunScoreTruncatedAndAFullBarInABossFight) {
 
 TEST_F(ScoreTest, TheMusicTurnsToMidTensionAtAComboOfFifty) {
     // Let any fade left over from elsewhere end first.
-    gm->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 0.01f, engine::Mixer::get(gm->musicMixer)));
+    gm->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 0.01f,
+                                                   engine::Mixer::get(gm->musicMixer)));
     frames(3);
     ASSERT_FALSE(Extensions::CrossfadeActive());
 

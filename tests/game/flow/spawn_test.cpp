@@ -18,7 +18,8 @@ using nlohmann::json;
 namespace {
 
 json enemyTemplate(const std::string& name, int type, bool boss, bool onChild = false) {
-    json enemy = {{"type", "BasicEnemy"}, {"enemyType", type}, {"IsBoss", boss}, {"SpawnParticles", "SpawnFx"}};
+    json enemy = {
+        {"type", "BasicEnemy"}, {"enemyType", type}, {"IsBoss", boss}, {"SpawnParticles", "SpawnFx"}};
     if (boss) enemy["health"] = enemy["maxHealth"] = 30;
     json body = json::array({{{"type", "Rigidbody"}}, {{"type", "CircleCollider"}, {"radius", 0.3}}, enemy});
     if (!onChild) return {{"name", name}, {"components", body}};
@@ -31,7 +32,7 @@ engine::GameObject* rootOf(engine::GameObject* o) {
 }
 
 class SpawnTest : public dashlight::testing::PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         GameManager::GetGameManager = nullptr;
@@ -94,7 +95,8 @@ TEST_F(SpawnTest, PlacementDistancesAtTheEndsOfTheDraw) {
         int b;
         float d;
     } cases[] = {{1, J / 30}, {29, 29 * J / 30}, {30, J}, {99, J + 69 * (16 - J) / 70}};
-    for (const Case& c : cases) EXPECT_NEAR(GameManager::PlacementDistance(c.b, J), c.d, 1e-5f) << "b = " << c.b;
+    for (const Case& c : cases)
+        EXPECT_NEAR(GameManager::PlacementDistance(c.b, J), c.d, 1e-5f) << "b = " << c.b;
 }
 
 TEST_F(SpawnTest, EnemiesComeAroundTheFigureWithTheirEffectAndGrowIn) {
