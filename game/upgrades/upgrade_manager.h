@@ -25,8 +25,8 @@ class UpgradeManager : public engine::Component {
     bool isPortrait = false;
     std::vector<engine::Ref<UpgradeButton>> UpgradeButtons;
     engine::Ref<engine::Button> EvolveButton, RebornButton, DoubleDownButton;
-    // Not one of the screen's own widgets in the design: the control that saves and returns to the
-    // main menu, bound here because scene files carry no press bindings.
+    // The control that saves and returns to the main menu; bound here at start because scene files
+    // carry no press bindings.
     engine::Ref<engine::Button> MainMenuButton;
     engine::Ref<engine::Text> UpgradeTitleTextBox, UpgradeDescriptionTextBox;
     std::string SkillPointKey = "Skill Points: ";
