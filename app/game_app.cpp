@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <chrono>
@@ -37,6 +38,10 @@ void printSummary(engine::World& world, long frames) {
     s["scene"] = world.scenes().activeScene();
     s["sceneLoads"] = world.scenes().history();
     s["errors"] = engine::Log::instance().errorCount();
+    // The process's peak resident memory so far, in KiB.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    s["peakMemoryKB"] = usage.ru_maxrss;
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(engine::stateHash(world)));
     s["hash"] = hash;
@@ -68,18 +73,8 @@ int runGame(const AppOptions& opt) {
         }
     }
 
-    engine::Display display;
-    std::string err;
-    engine::DisplayOptions dopts;
-    dopts.headless = opt.headless;
-    dopts.width = opt.width;
-    dopts.height = opt.height;
-    if (!display.open(dopts, &err)) {
-        std::cerr << "dashlight: " << err << std::endl;
-        return 3;
-    }
-
     engine::World world;
+    std::string err;
     // A replay is the recorded run's seed and scene plus its input, frame by frame: it takes them from
     // the recording before anything draws a random number.
     int scene = opt.scene;
@@ -101,10 +96,37 @@ int runGame(const AppOptions& opt) {
         }
         if (!seedText.empty()) engine::Random::global().setSeed(seed);
     }
+    // The window size is part of a run: touches are recorded in window units.
+    int width = opt.width, height = opt.height;
+    if (!opt.replayFile.empty()) {
+        std::string sizeText = world.input().replayMeta("size");
+        int w = 0, h = 0;
+        if (!sizeText.empty()) {
+            if (std::sscanf(sizeText.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+                std::cerr << "dashlight: " << opt.replayFile << ": the recorded size is not WIDTHxHEIGHT" << std::endl;
+                return 2;
+            }
+            width = w;
+            height = h;
+        }
+    }
+    engine::Display display;
+    engine::DisplayOptions dopts;
+    dopts.headless = opt.headless;
+    dopts.width = width;
+    dopts.height = height;
+    if (!display.open(dopts, &err)) {
+        std::cerr << "dashlight: " << err << std::endl;
+        return 3;
+    }
+
     if (!opt.recordFile.empty() &&
         !world.input().startRecording(opt.recordFile, &err,
                                       {{"seed", std::to_string(engine::Random::global().seed())},
-                                       {"scene", std::to_string(scene)}})) {
+                                       {"scene", std::to_string(scene)},
+                                       {"size", std::to_string(int(display.windowSize().x)) + "x" +
+                                                    std::to_string(int(display.windowSize().y))},
+                                       {"autoplay", opt.autoplay ? "1" : "0"}})) {
         std::cerr << "dashlight: " << err << std::endl;
         return 2;
     }
@@ -118,7 +140,9 @@ int runGame(const AppOptions& opt) {
         for (auto& e : errors) std::cerr << "dashlight: " << e << std::endl;
         return 2;
     }
-    if (opt.autoplay) AutoPlayer::Attach(world);
+    // A run the built-in player played replays with it in place (its taps are ignored: the recording
+    // owns the input), so the world holds the same objects as when it was recorded.
+    if (opt.autoplay || world.input().replayMeta("autoplay") == "1") AutoPlayer::Attach(world);
 
     bool quit = false;
     engine::PointerClicks clicks;
@@ -140,7 +164,7 @@ int runGame(const AppOptions& opt) {
 
     long frame = 0;
     auto last = std::chrono::steady_clock::now();
-    while (!quit && (opt.frames < 0 || frame < opt.frames)) {
+    while (!quit && (opt.frames < 0 || frame < opt.frames) && (opt.runs < 0 || runsEnded() < opt.runs)) {
         // Headless, recorded and replayed runs use the fixed frame time, so a replay sees the same
         // frames as the run it was recorded from.
         double dt = kHeadlessFrameTime;

@@ -9,6 +9,7 @@ namespace dashlight {
 struct AppOptions {
     bool headless = false;
     long frames = -1;  // run until the window closes
+    int runs = -1;     // stop once this many runs have ended (game overs); -1: no limit
     uint64_t seed = 1;
     int scene = 0;
     std::string dataDir;

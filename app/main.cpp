@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     bool development = false, release = false;
     app.add_flag("--headless", o.headless, "No window and no sound device; a virtual clock (1/60 s frames)");
     app.add_option("--frames", o.frames, "Stop after N frames");
+    app.add_option("--runs", o.runs, "Stop once N runs have ended (for unattended --autoplay soaks)");
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_option("--scene", o.scene, "Scene number to start in (0 main menu, 1 game, 2 upgrades, 3 loading, "
                                        "4 page tutorial, 5 guided tutorial)");

@@ -79,6 +79,8 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     return errors.size() == before;
 }
 
+int runsEnded() { return GameManager::gameOvers; }
+
 void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     if (const GameManager* gm = GameManager::GetGameManager) {
         summary["gameState"] = gm->gameState;

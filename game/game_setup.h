@@ -26,6 +26,9 @@ std::filesystem::path defaultAssetsDir();
 // Runs at the start of every frame, after the input was read: delivers the platform services' events.
 void beforeGameFrame(engine::World& world);
 
+// Runs that have ended (game overs) since launch.
+int runsEnded();
+
 // Adds the game's own numbers to the exit summary.
 void addGameSummary(engine::World& world, nlohmann::ordered_json& summary);
 
