@@ -56,7 +56,7 @@ struct PlayTimeAchievement {
     const char* id;
 };
 constexpr PlayTimeAchievement kPlayTimeAchievements[] = {
-    {10, "achievement_19"}, {60, "achievement_20"}, {120, "achievement_21"},
+    {10, "achievement_19"},  {60, "achievement_20"},  {120, "achievement_21"},
     {300, "achievement_22"}, {600, "achievement_23"},
 };
 
@@ -128,7 +128,8 @@ void GameManager::gameStart() {
             listener->setEnabled(engine::Preferences::instance().getInt("SoundOn") == 1);
 
     // Even when "Low Tension" already plays, the fade runs on that same parameter.
-    startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::get(musicMixer)));
+    startSequence(
+        Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::get(musicMixer)));
     _activeAudioTrack = "Low Tension";
 
     playerDeath = findByName(world(), "PlayerDeath");
@@ -144,10 +145,18 @@ void GameManager::gameStart() {
     for (StarchartObjectData& entry : StarchartData) {
         const engine::TemplateRef* prefab = nullptr;
         switch (entry.ObjectType) {
-            case StarchartObject::LargeStar: prefab = &LargeStarPrefab; break;
-            case StarchartObject::SmallStar: prefab = &SmallStarPrefab; break;
-            case StarchartObject::Filler: prefab = &BigFillerPrefab; break;
-            case StarchartObject::Stalker: prefab = &StalkerPrefab; break;
+            case StarchartObject::LargeStar:
+                prefab = &LargeStarPrefab;
+                break;
+            case StarchartObject::SmallStar:
+                prefab = &SmallStarPrefab;
+                break;
+            case StarchartObject::Filler:
+                prefab = &BigFillerPrefab;
+                break;
+            case StarchartObject::Stalker:
+                prefab = &StalkerPrefab;
+                break;
         }
         if (!prefab) continue;  // a kind this game does not know: nothing to rebuild
         if (prefab->empty()) {
@@ -173,7 +182,8 @@ void GameManager::gameStart() {
         max.x = std::max(max.x, entry.x);
         max.y = std::max(max.y, entry.y);
 
-        if (auto* label = copy->getComponentInChildren<engine::Text>(true)) label->setText(entry.Name.value_or(""));
+        if (auto* label = copy->getComponentInChildren<engine::Text>(true))
+            label->setText(entry.Name.value_or(""));
         if (auto* canvas = copy->getComponentInChildren<engine::Canvas>(true)) {
             canvas->worldCamera = cam;
             if (auto* button = canvas->gameObject().getComponentInChildren<engine::Image>(true)) {
@@ -194,10 +204,18 @@ void GameManager::gameStart() {
         float d = random.range(SpawnDistanceMinimum, SpawnDistanceMaximum);
         int side = random.range(0, 4);
         switch (side) {
-            case 0: start = {rx, max.y + d}; break;
-            case 1: start = {max.x + d, ry}; break;
-            case 2: start = {random.range(min.x, max.x), min.y - d}; break;
-            default: start = {min.x - d, ry}; break;
+            case 0:
+                start = {rx, max.y + d};
+                break;
+            case 1:
+                start = {max.x + d, ry};
+                break;
+            case 2:
+                start = {random.range(min.x, max.x), min.y - d};
+                break;
+            default:
+                start = {min.x - d, ry};
+                break;
         }
     }
 
@@ -271,7 +289,8 @@ void GameManager::gameOver() {
         // The effect plays where the figure died, not where the scene left it.
         if (player) {
             engine::Vec3 at = player->transform().position();
-            playerDeath->transform().setPosition(engine::Vec3{at.x, at.y, playerDeath->transform().position().z});
+            playerDeath->transform().setPosition(
+                engine::Vec3{at.x, at.y, playerDeath->transform().position().z});
         }
         playerDeath->setActive(true);
     }
@@ -283,17 +302,20 @@ void GameManager::gameOver() {
     for (BasicEnemy* e : enemies)
         if (kindNamed(&e->gameObject(), "Stalker") && e->health == BasicEnemy::bigEnemyHealth) {
             engine::Vec3 p = e->transform().position();
-            record.push_back({p.x, p.y, false, StarchartObject::Stalker, std::string("Big Stalker"), std::nullopt});
+            record.push_back(
+                {p.x, p.y, false, StarchartObject::Stalker, std::string("Big Stalker"), std::nullopt});
         }
     for (BasicEnemy* e : enemies)
         if (kindNamed(&e->gameObject(), "Filler") && e->health == BasicEnemy::bigEnemyHealth) {
             engine::Vec3 p = e->transform().position();
-            record.push_back({p.x, p.y, false, StarchartObject::Filler, std::string("Big Filler"), std::nullopt});
+            record.push_back(
+                {p.x, p.y, false, StarchartObject::Filler, std::string("Big Filler"), std::nullopt});
         }
     for (engine::GameObject* star : world().findAllWithTag("Star")) {
         engine::Vec3 p = star->transform().position();
         StarchartObjectData entry{p.x, p.y, false, StarchartObject::LargeStar, std::nullopt, std::nullopt};
-        if (star->name().find("PioneerStarSmall") != std::string::npos) entry.ObjectType = StarchartObject::SmallStar;
+        if (star->name().find("PioneerStarSmall") != std::string::npos)
+            entry.ObjectType = StarchartObject::SmallStar;
         if (auto* label = star->getComponentInChildren<engine::Text>(true)) entry.Name = label->text;
         record.push_back(std::move(entry));
     }

@@ -7,7 +7,7 @@
 namespace dashlight {
 
 class SceneButton : public engine::Component {
-public:
+  public:
     int SceneID = 0;
     // True: GameManager.LoadSceneAsync(SceneID). False: save, then load SceneID at once.
     bool ThroughLoadingScreen = true;
@@ -21,7 +21,7 @@ public:
         f("SceneID", &SceneButton::SceneID)("ThroughLoadingScreen", &SceneButton::ThroughLoadingScreen);
     }
 
-private:
+  private:
     int listener_ = -1;
 };
 

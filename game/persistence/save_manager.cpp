@@ -95,6 +95,8 @@ void SaveManager::SaveGame() {
     SaveToFile(Path, record);
 }
 
-void SaveManager::ResetSave() { SaveToFile(Path, dashlight::SaveGame::newRecord()); }
+void SaveManager::ResetSave() {
+    SaveToFile(Path, dashlight::SaveGame::newRecord());
+}
 
 }  // namespace dashlight

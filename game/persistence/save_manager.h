@@ -14,7 +14,7 @@
 namespace dashlight {
 
 class SaveManager : public engine::Asset {
-public:
+  public:
     // File name inside the persistent data folder.
     std::string Path = "save.save";
     // The upgrades whose unlocked flags are saved, by index; only the first nine count.
@@ -35,7 +35,7 @@ public:
     static inline int savesWritten = 0;
     static inline int savesFailed = 0;
 
-private:
+  private:
     std::optional<dashlight::SaveGame> ReadFromFile(const std::string& FileName);
     bool SaveToFile(const std::string& FileName, const dashlight::SaveGame& saveData);
 };

@@ -19,8 +19,8 @@
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/player/player.h"
-#include "game/upgrades/fast_travel.h"
 #include "game/support/game_world.h"
+#include "game/upgrades/fast_travel.h"
 
 using namespace dashlight;
 using engine::Vec2;
@@ -31,19 +31,20 @@ namespace {
 json managerObject(int score = 0) {
     return {{"name", "GameManager"},
             {"tag", "GameController"},
-            {"components", json::array({{{"type", "GameManager"}, {"score", score}, {"musicBox", "GameManager/Music"}}})},
+            {"components",
+             json::array({{{"type", "GameManager"}, {"score", score}, {"musicBox", "GameManager/Music"}}})},
             {"children", json::array({{{"name", "Music"}}})}};
 }
 
 // A kind component registered under a dark-sector kind's name.
 class StandInKind : public EnemyKind {
-public:
+  public:
     void AreaControl(int health) override { areaCalls.push_back(health); }
     std::vector<int> areaCalls;
 };
 
 class GameManagerTest : public dashlight::testing::GameWorldTest {
-protected:
+  protected:
     GameManager* gm = nullptr;
     Player* player = nullptr;
 
@@ -55,10 +56,12 @@ protected:
         p->addComponent<engine::Collider>()->setRadius(0.25f);
         player = p->addComponent<Player>();
         make("PlayerDeath");
-        addTemplate("LargeStar", {{"name", "LargeStar"},
-                                  {"tag", "Star"},
-                                  {"children", json::array({{{"name", "Label"},
-                                                             {"components", json::array({{{"type", "Text"}}})}}})}});
+        addTemplate(
+            "LargeStar",
+            {{"name", "LargeStar"},
+             {"tag", "Star"},
+             {"children",
+              json::array({{{"name", "Label"}, {"components", json::array({{{"type", "Text"}}})}}})}});
         addTemplate("PioneerStarSmall", {{"name", "PioneerStarSmall"}, {"tag", "Star"}});
         gm->LargeStarPrefab = {"LargeStar"};
         gm->SmallStarPrefab = {"PioneerStarSmall"};
@@ -158,10 +161,12 @@ TEST_F(GameManagerTest, RebuildSkipsUnknownKindsNamesStarsAndHidesTravelWithoutT
     addTemplate("TravelStar",
                 {{"name", "TravelStar"},
                  {"tag", "Star"},
-                 {"children", json::array({{{"name", "Canvas"},
-                                            {"components", json::array({{{"type", "Canvas"}}})},
-                                            {"children", json::array({{{"name", "Travel"},
-                                                                       {"components", json::array({{{"type", "Image"}}})}}})}}})}});
+                 {"children",
+                  json::array({{{"name", "Canvas"},
+                                {"components", json::array({{{"type", "Canvas"}}})},
+                                {"children",
+                                 json::array({{{"name", "Travel"},
+                                               {"components", json::array({{{"type", "Image"}}})}}})}}})}});
     gm->LargeStarPrefab = {"TravelStar"};
     FastTravel travel;
     travel.Unlocked = false;
@@ -224,8 +229,10 @@ TEST_F(GameManagerTest, RunStartFadesToLowTensionEvenWhenItAlreadyPlays) {
     engine::Mixer& music = engine::Mixer::get("Music");
     for (const char* from : {"High Tension", "Low Tension"}) {
         SCOPED_TRACE(from);
-        music.setVolume("High Tension", std::string(from) == "High Tension" ? 0.0f : engine::Mixer::kMinusInfinity);
-        music.setVolume("Low Tension", std::string(from) == "Low Tension" ? 0.0f : engine::Mixer::kMinusInfinity);
+        music.setVolume("High Tension",
+                        std::string(from) == "High Tension" ? 0.0f : engine::Mixer::kMinusInfinity);
+        music.setVolume("Low Tension",
+                        std::string(from) == "Low Tension" ? 0.0f : engine::Mixer::kMinusInfinity);
         gm->_activeAudioTrack = from;
         gm->gameStart();
         frames(30);
@@ -248,11 +255,14 @@ TEST_F(GameManagerTest, PlayTimeAchievementsNeedAReleaseBuildAndASignedInUser) {
         float playTime;
         bool release;
         int unlocked;
-    } cases[] = {{10.0f, true, 0}, {10.5f, true, 1}, {120.0f, true, 2}, {601.0f, true, 5}, {601.0f, false, 0}};
+    } cases[] = {
+        {10.0f, true, 0}, {10.5f, true, 1}, {120.0f, true, 2}, {601.0f, true, 5}, {601.0f, false, 0}};
     for (const Case& c : cases) {
         buildRunWorld();
-        if (c.release) signedInRelease();
-        else engine::BuildFlavour::setRelease(false);
+        if (c.release)
+            signedInRelease();
+        else
+            engine::BuildFlavour::setRelease(false);
         Social::resetCounts();
         gm->gameStart();
         gm->playTime = c.playTime;
@@ -342,7 +352,8 @@ TEST_F(GameManagerTest, RecordHoldsStalkersThenFullFillersThenStars) {
 
 TEST_F(GameManagerTest, RebuiltDarkSectorEnemiesComeBackAtFullStrength) {
     buildRunWorld();
-    addTemplate("BigFiller", {{"name", "BigFiller"}, {"components", json::array({{{"type", "BasicEnemy"}}})}});
+    addTemplate("BigFiller",
+                {{"name", "BigFiller"}, {"components", json::array({{{"type", "BasicEnemy"}}})}});
     gm->BigFillerPrefab = {"BigFiller"};
     gm->StarchartData = {{10, 0, false, StarchartObject::Filler, std::string("Big Filler"), {}}};
     gm->gameStart();
@@ -356,7 +367,7 @@ TEST_F(GameManagerTest, RebuiltDarkSectorEnemiesComeBackAtFullStrength) {
 // The game-over sequence
 
 class GameOverSequence : public GameManagerTest {
-protected:
+  protected:
     void SetUp() override {
         GameManagerTest::SetUp();
         addScene(2, "UpgradeScene");

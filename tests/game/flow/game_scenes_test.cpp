@@ -16,7 +16,7 @@ using namespace dashlight;
 namespace {
 
 class ShippedScenes : public dashlight::testing::GameWorldTest {
-protected:
+  protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         std::vector<std::string> errors;

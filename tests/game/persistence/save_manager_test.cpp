@@ -10,8 +10,8 @@
 #include "game/persistence/nrbf_reader.h"
 #include "game/persistence/save_file.h"
 #include "game/persistence/save_manager.h"
-#include "save_test_support.h"
 #include "game/support/game_world.h"
+#include "save_test_support.h"
 
 using namespace dashlight;
 namespace fs = std::filesystem;
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SaveManagerTest : public dashlight::testing::GameWorldTest {
-protected:
+  protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         analytics = make("AnalyticsManager")->addComponent<AnalyticsManager>();
@@ -134,7 +134,8 @@ TEST_F(SaveManagerTest, DamagedFileIsKeptAsideAndTheGameGoesOn) {
     EXPECT_EQ(gm->score, 0) << "nothing readable: a new record";
     bool keptAside = false;
     for (const auto& e : fs::directory_iterator(dataDir()))
-        if (e.path().filename() != "save.save" && dashlight::testing::readBytes(e.path()) == bad) keptAside = true;
+        if (e.path().filename() != "save.save" && dashlight::testing::readBytes(e.path()) == bad)
+            keptAside = true;
     EXPECT_TRUE(keptAside) << "the damaged bytes are still on disk under another name";
 
     gm->score = 9;

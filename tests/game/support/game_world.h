@@ -27,21 +27,23 @@
 namespace dashlight::testing {
 
 class GameWorldTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
         registerAllTypes();
         previousFolder_ = engine::DataFolder::path();
         previousRelease_ = engine::BuildFlavour::isRelease();
-        dir_ = std::filesystem::temp_directory_path() / ("dashlight-game-" + std::to_string(std::random_device{}()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dashlight-game-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
         engine::DataFolder::set(dir_);
         engine::Preferences::instance().reload();
         engine::BuildFlavour::setRelease(false);
         // Requests need a unit, or they fail at once; the game reads them from its services file.
         previousUnits_ = ServiceConfig::instance().adUnits;
-        ServiceConfig::instance().adUnits = {"test-interstitial", "test-rewarded", "interstitial", "rewarded"};
+        ServiceConfig::instance().adUnits = {"test-interstitial", "test-rewarded", "interstitial",
+                                             "rewarded"};
         Advertising::setInstance(&ads);
         GameServices::setInstance(&services);
         Social::resetCounts();
@@ -78,7 +80,8 @@ protected:
         ASSERT_TRUE(world->templates().add(name, object, errors)) << (errors.empty() ? "" : errors[0]);
     }
     void addScene(int number, const std::string& name, nlohmann::json objects = nlohmann::json::array()) {
-        world->scenes().registerScene(number, name, nlohmann::json{{"name", name}, {"objects", std::move(objects)}});
+        world->scenes().registerScene(number, name,
+                                      nlohmann::json{{"name", name}, {"objects", std::move(objects)}});
     }
 
     void frame() { world->frame(kFrame); }
@@ -93,7 +96,7 @@ protected:
     LocalGameServices services;
     std::unique_ptr<engine::World> world;
 
-private:
+  private:
     std::filesystem::path dir_, previousFolder_;
     bool previousRelease_ = false;
     AdUnits previousUnits_;
