@@ -13,7 +13,7 @@ class Rigidbody;
 namespace dashlight {
 
 class Bullet : public engine::Component {
-public:
+  public:
     // The flight direction, set by whoever fires or redirects the bullet.
     engine::Vec2 velocityVector{0, 0};
     float vel = 4;
@@ -28,7 +28,7 @@ public:
         f("velocityVector", &Bullet::velocityVector)("vel", &Bullet::vel);
     }
 
-private:
+  private:
     engine::Ref<engine::Rigidbody> rbody;
     float r = 0;
 };

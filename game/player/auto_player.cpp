@@ -25,7 +25,7 @@ namespace {
 
 struct Obstacle {
     engine::Vec2 centre;
-    float radius = 0;     // the enemy's collider plus the figure's
+    float radius = 0;  // the enemy's collider plus the figure's
     bool hittable = false;
     bool spawned = false;
 };
@@ -53,7 +53,8 @@ struct Choice {
 }  // namespace
 
 const std::vector<std::string>& AutoPlayer::buttonNames() {
-    static const std::vector<std::string> names{"PlayButton", "PlayAgainButton", "ContinueButton", "NextButton"};
+    static const std::vector<std::string> names{"PlayButton", "PlayAgainButton", "ContinueButton",
+                                                "NextButton"};
     return names;
 }
 
@@ -195,7 +196,8 @@ bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
         float value = static_cast<float>(hits) + bonus;
         if (star && player.health < Player::maxHealth) value += player.health <= 2 ? 2.5f : 1.2f;
         if (star && hits == 0 && player.health >= Player::maxHealth) value = 0.1f;  // a free step
-        if (!best.found || value > best.value + 1e-4f || (std::abs(value - best.value) <= 1e-4f && len < best.length))
+        if (!best.found || value > best.value + 1e-4f ||
+            (std::abs(value - best.value) <= 1e-4f && len < best.length))
             best = {l, value, len, true};
     };
 

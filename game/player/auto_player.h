@@ -25,7 +25,7 @@ namespace dashlight {
 class Player;
 
 class AutoPlayer : public engine::Component {
-public:
+  public:
     // Frames to wait between two taps in the menus, and between two dashes (a person's reaction).
     int menuTapInterval = 45;
     int dashInterval = 15;
@@ -60,7 +60,7 @@ public:
         f("aimError", &AutoPlayer::aimError)("mistakeRate", &AutoPlayer::mistakeRate);
     }
 
-private:
+  private:
     engine::Sequence Play();
     void Decide();
     bool PlayGame(Player& player);

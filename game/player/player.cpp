@@ -190,7 +190,8 @@ void Player::JumpStop() {
             if (Observer* after = Observer::GetObserver) {
                 int shown = after->JumpCounter % 5;
                 for (size_t i = 0; i < 4 && i < SealImages.size(); ++i)
-                    if (engine::GameObject* seal = SealImages[i].get()) seal->setActive(shown >= static_cast<int>(i) + 1);
+                    if (engine::GameObject* seal = SealImages[i].get())
+                        seal->setActive(shown >= static_cast<int>(i) + 1);
             }
         }
     }

@@ -21,7 +21,9 @@ namespace dashlight {
 
 namespace {
 
-bool bossFight() { return GameManager::GetGameManager && GameManager::GetGameManager->gameState == 2; }
+bool bossFight() {
+    return GameManager::GetGameManager && GameManager::GetGameManager->gameState == 2;
+}
 
 // Unlocked again at every hit above a threshold; each step only once the one before it passed.
 void comboAchievements(int combo) {
@@ -101,7 +103,8 @@ void Player::onContactEnd(engine::Collider& other) {
         ++hitsDealt;
         comboAchievements(NoHitCombo);
         if (Playable && GameManager::GetGameManager) {
-            float gain = 1.0f + 50.0f * std::log(1.0f + 0.004f * static_cast<float>(NoHitCombo)) / std::log(2.71f);
+            float gain =
+                1.0f + 50.0f * std::log(1.0f + 0.004f * static_cast<float>(NoHitCombo)) / std::log(2.71f);
             GameManager::GetGameManager->IncrementScore(gain);
         }
         hitFlag = true;

@@ -16,7 +16,7 @@ using engine::Vec2;
 namespace {
 
 class AutoPlayerTest : public dashlight::testing::PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         bot = AutoPlayer::Attach(*world);
@@ -50,9 +50,9 @@ TEST_F(AutoPlayerTest, DashesThroughAnEnemyAndLandsClearOfTheOthers) {
 }
 
 TEST_F(AutoPlayerTest, PrefersADashThatHitsSeveral) {
-    makeEnemy({0, 1.2f}, 2);        // nearest, alone upward
+    makeEnemy({0, 1.2f}, 2);  // nearest, alone upward
     makeEnemy({1.5f, 0}, 2);
-    makeEnemy({2.8f, 0}, 2);        // two in a row to the right
+    makeEnemy({2.8f, 0}, 2);  // two in a row to the right
     Vec2 target;
     ASSERT_TRUE(bot->ChooseDash(*player, target));
     EXPECT_GT(target.x, 3.2f);
@@ -62,10 +62,10 @@ TEST_F(AutoPlayerTest, PrefersADashThatHitsSeveral) {
 TEST_F(AutoPlayerTest, WaitsWhenThereIsNothingWorthADash) {
     Vec2 target;
     EXPECT_FALSE(bot->ChooseDash(*player, target));  // nothing at all
-    makeEnemy({3, 3}, 8);                             // only an enemy the dash cannot hurt, far off
+    makeEnemy({3, 3}, 8);                            // only an enemy the dash cannot hurt, far off
     EXPECT_FALSE(bot->ChooseDash(*player, target));
     BasicEnemy* spawning = makeEnemy({1, 0}, 2);
-    spawning->spawned = false;                        // not hittable yet
+    spawning->spawned = false;  // not hittable yet
     EXPECT_FALSE(bot->ChooseDash(*player, target));
 }
 

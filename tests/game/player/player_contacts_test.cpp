@@ -19,8 +19,10 @@ using nlohmann::json;
 namespace {
 
 class PlayerContactsTest : public dashlight::testing::PlayerFixture {
-protected:
-    engine::Collider& colliderOf(engine::Component* c) { return *c->gameObject().getComponent<engine::Collider>(); }
+  protected:
+    engine::Collider& colliderOf(engine::Component* c) {
+        return *c->gameObject().getComponent<engine::Collider>();
+    }
     // The figure leaves an enemy while dashing.
     void leave(BasicEnemy* e) {
         player->jumping = true;
@@ -93,13 +95,11 @@ TEST_F(PlayerContactsTest, WhoTakesTheDashHit) {
         int healthAfter;
         bool onPlayerAfter;
     } cases[] = {
-        {8, false, false, false, true, true, 8, false},
-        {8, true, false, false, true, true, 7, false},
-        {8, false, true, false, true, true, 7, false},
-        {7, false, false, false, true, true, 6, false},
-        {3, false, false, true, true, true, 3, false},    // stood in: spared, and fair game afterwards
-        {3, false, false, true, true, false, 3, true},    // not dashing: nothing, it stays marked
-        {3, false, false, true, false, true, 3, true},    // not spawned: nothing at all
+        {8, false, false, false, true, true, 8, false}, {8, true, false, false, true, true, 7, false},
+        {8, false, true, false, true, true, 7, false},  {7, false, false, false, true, true, 6, false},
+        {3, false, false, true, true, true, 3, false},  // stood in: spared, and fair game afterwards
+        {3, false, false, true, true, false, 3, true},  // not dashing: nothing, it stays marked
+        {3, false, false, true, false, true, 3, true},  // not spawned: nothing at all
     };
     for (const Case& c : cases) {
         BasicEnemy* e = makeEnemy({5, 5}, c.health);
@@ -131,7 +131,8 @@ TEST_F(PlayerContactsTest, DamageCutsTheCombo) {
         int combo;
         bool keep;
         int after;
-    } cases[] = {{15, false, 5}, {15, true, 15}, {9, false, 0}, {10, false, 3}, {11, false, 3}, {30, false, 10}};
+    } cases[] = {{15, false, 5}, {15, true, 15}, {9, false, 0},
+                 {10, false, 3}, {11, false, 3}, {30, false, 10}};
     for (const Case& c : cases) {
         player->health = 4;
         player->NoHitCombo = c.combo;
@@ -274,8 +275,8 @@ TEST_F(PlayerContactsTest, TheGlowFlickersOneLevelDownThenShowsTheHealth) {
 TEST_F(PlayerContactsTest, ComboAchievementsAreSentAtEveryHitAboveTheThresholdInReleaseOnly) {
     BasicEnemy* e = makeEnemy({5, 5}, 50);
     player->NoHitCombo = 9;
-    leave(e);  // 10: not above 10
-    leave(e);  // 11
+    leave(e);                                             // 10: not above 10
+    leave(e);                                             // 11
     EXPECT_EQ(Social::counts().achievementsUnlocked, 0);  // a development build sends nothing
     ASSERT_EQ(services.achievement("achievement_on_fire1"), nullptr);
 

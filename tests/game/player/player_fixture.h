@@ -21,7 +21,7 @@
 namespace dashlight::testing {
 
 class PlayerFixture : public GameWorldTest {
-protected:
+  protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         Player::GetPlayer = nullptr;
@@ -58,7 +58,8 @@ protected:
     }
 
     // A spawned enemy that stays where it is put.
-    BasicEnemy* makeEnemy(engine::Vec2 at, int health, float radius = 0.3f, const std::string& name = "Enemy") {
+    BasicEnemy* makeEnemy(engine::Vec2 at, int health, float radius = 0.3f,
+                          const std::string& name = "Enemy") {
         engine::GameObject* o = make(name);
         o->transform().setPosition(engine::Vec3(at));
         world->beginBatch();

@@ -17,7 +17,7 @@ using engine::Vec2;
 namespace {
 
 class PlayerInputTest : public dashlight::testing::PlayerFixture {
-protected:
+  protected:
     void TearDown() override {
         FastTravel::MapToggled = false;
         PlayerFixture::TearDown();

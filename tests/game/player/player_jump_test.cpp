@@ -19,7 +19,7 @@ using engine::Vec2;
 namespace {
 
 class PlayerJumpTest : public dashlight::testing::PlayerFixture {
-protected:
+  protected:
     void TearDown() override {
         FastTravel::MapToggled = false;
         PlayerFixture::TearDown();
@@ -46,8 +46,8 @@ TEST_F(PlayerJumpTest, SpeedFollowsTheCurveWithItsFloorAndChainFactor) {
         float distance;
         float speed;
     } cases[] = {
-        {1, j, 27.679f}, {1, j / 2, 19.635f}, {1, j / 10, 4.935f}, {1, 0.05f * j, 3.0f}, {1, 0, 3.0f},
-        {5, j, 32.107f}, {2, j, 26 * std::atan(2.0f)},
+        {1, j, 27.679f}, {1, j / 2, 19.635f}, {1, j / 10, 4.935f},          {1, 0.05f * j, 3.0f},
+        {1, 0, 3.0f},    {5, j, 32.107f},     {2, j, 26 * std::atan(2.0f)},
     };
     for (const Case& c : cases) {
         player->chainCombo = c.chain;
@@ -122,8 +122,8 @@ TEST_F(PlayerJumpTest, AChainDashAnnouncesEndThenStartAndSpeedsUp) {
     player->ChainDashUpgrade.ptr = &chain;
     player->JumpStart({3, 0});
     frame();
-    player->hitFlag = true;       // the dash has hit something
-    player->healthFlag = false;   // and spent its health regain
+    player->hitFlag = true;      // the dash has hit something
+    player->healthFlag = false;  // and spent its health regain
     player->keepCombo = true;
     listen();
     player->JumpStart({2, 2});
@@ -156,10 +156,10 @@ TEST_F(PlayerJumpTest, EveryDashLandsExactlyOnItsTarget) {
         double frameTime;
         float drag;
     } cases[] = {
-        {3.0f, 1.0 / 60, 0}, {0.09f, 1.0 / 60, 0}, {0.03f, 1.0 / 60, 0}, {0.021f, 1.0 / 60, 0},
-        {0.09f, 1.0 / 25, 0}, {0.03f, 1.0 / 25, 0}, {2.0f, 1.0 / 25, 0},  // two steps a frame
-        {0.09f, 1.0 / 144, 0}, {0.03f, 1.0 / 144, 0},                     // frames without a step
-        {0.09f, 1.0 / 60, 5}, {1.5f, 1.0 / 60, 5},
+        {3.0f, 1.0 / 60, 0},   {0.09f, 1.0 / 60, 0},  {0.03f, 1.0 / 60, 0}, {0.021f, 1.0 / 60, 0},
+        {0.09f, 1.0 / 25, 0},  {0.03f, 1.0 / 25, 0},  {2.0f, 1.0 / 25, 0},  // two steps a frame
+        {0.09f, 1.0 / 144, 0}, {0.03f, 1.0 / 144, 0},                       // frames without a step
+        {0.09f, 1.0 / 60, 5},  {1.5f, 1.0 / 60, 5},
     };
     for (const Case& c : cases) {
         player->jumping = false;
@@ -173,8 +173,8 @@ TEST_F(PlayerJumpTest, EveryDashLandsExactlyOnItsTarget) {
             world->frame(c.frameTime);
             ++n;
         }
-        std::string which = "distance " + std::to_string(c.distance) + " frame " + std::to_string(c.frameTime) +
-                            " drag " + std::to_string(c.drag);
+        std::string which = "distance " + std::to_string(c.distance) + " frame " +
+                            std::to_string(c.frameTime) + " drag " + std::to_string(c.drag);
         ASSERT_FALSE(player->jumping) << which;
         EXPECT_LT(n, 200) << which;
         engine::Vec3 p = player->transform().position();
@@ -220,11 +220,9 @@ TEST_F(PlayerJumpTest, SealsFollowTheCounterAndTheBlastJumpSkipsTheLanding) {
         std::vector<bool> seals;
         int healthAfterMiss;
     } cases[] = {
-        {2, 3, {true, true, true, false}, 3},
-        {3, 4, {true, true, true, true}, 3},
+        {2, 3, {true, true, true, false}, 3},    {3, 4, {true, true, true, true}, 3},
         {4, 0, {false, false, false, false}, 4},  // not judged: the miss costs nothing
-        {4, 5, {false, false, false, false}, 4},
-        {0, 7, {true, true, false, false}, 3},
+        {4, 5, {false, false, false, false}, 4}, {0, 7, {true, true, false, false}, 3},
     };
     int after = 0;
     hub->OnJumpEnd.add([&] { hub->JumpCounter = after; });
@@ -286,7 +284,7 @@ TEST_F(PlayerJumpTest, TimersRunDownEachFrame) {
     float s = 1.6f / (player->healthLossTimer + 1);
     EXPECT_EQ(player->transform().find("Range")->transform().localScale(), engine::Vec3(s, s, 1));
     EXPECT_NEAR(player->invulTimer, 0.01f - dt, 1e-6);  // may end below zero
-    EXPECT_EQ(player->TelefragTimer, 0);                 // never below zero
+    EXPECT_EQ(player->TelefragTimer, 0);                // never below zero
 }
 
 // The tutorial's scripted figure runs the same jump but never touches the hub, the camera or the
