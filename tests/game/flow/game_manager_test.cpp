@@ -114,6 +114,29 @@ TEST_F(GameManagerTest, OnlyTheGameSceneStartsARunAndItSilencesTheMenuMusic) {
     EXPECT_TRUE(m->musicBox->activeSelf());
 }
 
+TEST_F(GameManagerTest, SignsInOnlyInAReleaseBuildAndAlwaysStartsAdvertising) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "development");
+        LocalGameServices platform;
+        LocalAdvertising advertising;
+        GameServices::setInstance(&platform);
+        Advertising::setInstance(&advertising);
+        engine::BuildFlavour::setRelease(release);
+        engine::GameObject* o = make("GameManager");
+        o->addComponent<GameManager>();
+        frame();
+        EXPECT_EQ(platform.configured(), release);
+        EXPECT_EQ(platform.isSignedIn(), release);
+        EXPECT_EQ(platform.popupPosition(), release ? PopupPosition::Top : PopupPosition::Bottom);
+        advertising.pump(realTime());
+        EXPECT_TRUE(advertising.initialized());
+        world->destroy(o);
+        world->flushDestroyed();
+        GameServices::setInstance(&services);
+        Advertising::setInstance(&ads);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Run start
 
