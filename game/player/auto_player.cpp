@@ -287,7 +287,11 @@ bool AutoPlayer::OverButton(engine::Vec2 screen) const {
 void AutoPlayer::Tap(engine::Vec2 screen) {
     // Down and up together: the input shows the touch as begun on the next frame and ended on the
     // one after, as a quick tap of a finger.
+    ++tapsFed;
+    framesSinceTap_ = 0;
     engine::Input& in = world().input();
+    // A replay plays the recorded taps; new ones would only pile up unread.
+    if (in.replaying()) return;
     engine::InputEvent down;
     down.type = engine::InputEvent::Type::TouchDown;
     down.id = 0;
@@ -296,8 +300,6 @@ void AutoPlayer::Tap(engine::Vec2 screen) {
     engine::InputEvent up = down;
     up.type = engine::InputEvent::Type::TouchUp;
     in.feed(up);
-    ++tapsFed;
-    framesSinceTap_ = 0;
 }
 
 }  // namespace dashlight
