@@ -73,8 +73,12 @@ void BM_GameFrameWithEnemies(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWithEnemies)
     ->ArgNames({"enemies", "homing"})
+    ->Args({100, 0})
     ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Args({100, 1})
     ->Args({300, 1})
+    ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

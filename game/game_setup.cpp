@@ -45,6 +45,9 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     size_t before = errors.size();
     configureServices(assetsDir, errors);
     attachServiceOverlays(&world);
+    // Enemies never act on touching each other; skipping those pairs keeps crowded frames cheap.
+    int enemies = engine::Layers::add("Enemies");
+    world.physics().setLayerCollision(enemies, enemies, false);
     if (!std::filesystem::is_directory(assetsDir)) {
         errors.push_back(assetsDir.string() + ": the assets folder is missing");
         return false;

@@ -8,6 +8,7 @@ namespace engine {
 
 void Transform::touch() {
     ++version_;
+    ++changes_;
     for (GameObject* c : children_) c->transform_.touch();
 }
 
@@ -154,7 +155,10 @@ void GameObject::setActive(bool active) {
     world_->objectActivationChanged(this, was);
 }
 
-void GameObject::setLayer(int layer) { layer_ = layer; }
+void GameObject::setLayer(int layer) {
+    if (layer != layer_) ++Transform::changes_;
+    layer_ = layer;
+}
 
 void GameObject::keepAcrossLoads() {
     GameObject* root = this;

@@ -55,9 +55,13 @@ struct Transform {
     GameObject* find(std::string_view path) const;
     // Changes every time the transform or one of its parents moves; lets caches skip work.
     uint64_t version() const { return version_; }
+    // Changes whenever any transform moves (or any object changes layer): lets a cache over every
+    // object skip its walk when nothing has changed.
+    static uint64_t changeCount() { return changes_; }
 
 private:
     friend class GameObject;
+    static inline uint64_t changes_ = 0;
     friend class World;
     void touch();
     Vec3 localPosition_{};

@@ -187,6 +187,10 @@ void PhysicsImpl::pushTransform(PhysicsBody* pb) {
 }
 
 void PhysicsImpl::syncTransforms() {
+    // Queries sync too, many times a frame: skip the walk when nothing moved since the last one.
+    if (syncedAt == Transform::changeCount() && syncedBodies == bodies.size()) return;
+    syncedAt = Transform::changeCount();
+    syncedBodies = bodies.size();
     for (PhysicsBody* pb : bodies) {
         GameObject* obj = pb->object;
         if (obj->transform().version() != pb->version) pushTransform(pb);

@@ -96,6 +96,8 @@ struct PhysicsImpl : b2ContactFilter {
     void setBodyTransform(PhysicsBody* pb, b2Vec2 p, float angle);
     // Brings every body up to date with transforms moved since the last look.
     void syncTransforms();
+    uint64_t syncedAt = 0;       // Transform::changeCount() at the last sync
+    size_t syncedBodies = 0;
 
     void addCollider(Collider* c);
     void removeCollider(Collider* c);
