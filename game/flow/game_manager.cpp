@@ -19,6 +19,7 @@
 #include "game/enemies/enemy_kind.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/extensions.h"
+#include "game/flow/observer.h"
 #include "game/menu/localization_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/player/player.h"
@@ -172,6 +173,8 @@ void GameManager::gameStart() {
                 enemy->Initialize();
                 enemy->health = BasicEnemy::bigEnemyHealth;
             }
+            // A rebuilt stalker is grown already: no stalker is growing toward it any more.
+            if (entry.ObjectType == StarchartObject::Stalker) Observer::GrowingStalker = nullptr;
             const char* kindName = entry.ObjectType == StarchartObject::Filler ? "Filler" : "Stalker";
             if (EnemyKind* kind = kindNamed(copy, kindName)) kind->AreaControl(BasicEnemy::bigEnemyHealth);
         }
