@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/game_manager.h"
+#include "game/menu/menu_control.h"
 #include "game/menu/starchart_navigation.h"
 #include "game/services/game_services.h"
 #include "game/ui/ui_orientation_script.h"
@@ -55,8 +56,14 @@ void MainMenuManager::rememberAuthoredTexts() {
     authored_.clear();
     engine::Text* high = highScoreText ? highScoreText->getComponent<engine::Text>() : nullptr;
     engine::Text* total = totalScoreText ? totalScoreText->getComponent<engine::Text>() : nullptr;
+    // A language control shows its language in that language's own words, whatever is active.
+    std::vector<const engine::Text*> languageNames;
+    for (const MenuControl* c : world().findAll<MenuControl>(true))
+        if (c->Action == MenuAction::ChangeLanguage && c->LanguageLabel)
+            languageNames.push_back(c->LanguageLabel.get());
     for (engine::Text* t : world().findAllDerived<engine::Text>(true)) {
         if (t == high || t == total) continue;
+        if (std::find(languageNames.begin(), languageNames.end(), t) != languageNames.end()) continue;
         // Only the menu's own texts: overlays kept across scene loads write theirs themselves.
         engine::GameObject* root = &t->gameObject();
         while (root->transform().parent()) root = root->transform().parent();

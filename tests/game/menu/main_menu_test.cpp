@@ -13,6 +13,8 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
@@ -75,7 +77,8 @@ class MainMenuTest : public dashlight::testing::GameWorldTest {
 
     // The menu as a scene: a camera with the chart navigation, the two score lines, the two
     // canvases and the manager.
-    void loadMenu(json managerFields = json::object(), bool withSwitcher = false) {
+    void loadMenu(json managerFields = json::object(), bool withSwitcher = false,
+                  json extra = json::array()) {
         json manager = {{"type", "MainMenuManager"},
                         {"highScoreText", "High"},
                         {"totalScoreText", "Total"},
@@ -106,6 +109,7 @@ class MainMenuTest : public dashlight::testing::GameWorldTest {
                  json::array({{{"type", "UIOrientationScript"}, {"AutoRefreshOrientation", false}}})}};
             objects.insert(objects.end() - 1, switcher);
         }
+        for (json& o : extra) objects.push_back(o);
         addScene(0, "MainMenu", objects);
         world->scenes().loadScene(0);
         frame();
@@ -359,6 +363,50 @@ TEST_F(MainMenuTest, SoundAndTutorialKeysAreMadeWhenMissingAndTheToggleNeedsItsK
     prefs.deleteKey("SoundOn");
     menu()->ToggleSound();
     EXPECT_FALSE(prefs.hasKey("SoundOn"));
+}
+
+TEST_F(MainMenuTest, LanguageAndSoundControlsShowTheirLanguageAndActOnTheMenu) {
+    if (!AssetLibrary::instance().find("TestGerman")) {
+        auto de = std::make_unique<LocalizationManager>();
+        de->LocalizationName = "Deutsch";
+        de->LocalizationFlag = {"sprites/flags/de"};
+        de->StringDictionary = {{"PLAY", "SPIELEN"}, {"Deutsch", "never shown"}};
+        AssetLibrary::instance().add("TestGerman", std::move(de));
+    }
+    json controls = json::array({
+        {{"name", "Play Label"}, {"components", json::array({{{"type", "Text"}, {"text", "PLAY"}}})}},
+        {{"name", "German"},
+         {"components", json::array({{{"type", "Image"}},
+                                     {{"type", "Button"}},
+                                     {{"type", "MenuControl"},
+                                      {"Action", "ChangeLanguage"},
+                                      {"Language", "TestGerman"},
+                                      {"LanguageLabel", "German/Name"},
+                                      {"LanguageFlag", "German/Flag"}}})},
+         {"children", json::array({{{"name", "Name"}, {"components", json::array({{{"type", "Text"}}})}},
+                                   {{"name", "Flag"}, {"components", json::array({{{"type", "Image"}}})}}})}},
+        {{"name", "Sound"},
+         {"components", json::array({{{"type", "Image"}},
+                                     {{"type", "Button"}},
+                                     {{"type", "MenuControl"},
+                                      {"Action", "ToggleSound"},
+                                      {"SoundIcon", "Sound"},
+                                      {"SoundOnSprite", "on"},
+                                      {"SoundOffSprite", "off"}}})}},
+    });
+    loadMenu(json::object(), false, controls);
+    EXPECT_EQ(world->find("German/Name")->getComponent<Text>()->text, "Deutsch");
+    EXPECT_EQ(world->find("German/Flag")->getComponent<Image>()->sprite.path, "sprites/flags/de");
+    EXPECT_EQ(world->find("Sound")->getComponent<Image>()->sprite.path, "on");
+
+    world->find("German")->getComponent<Button>()->click();
+    EXPECT_EQ(world->find("Play Label")->getComponent<Text>()->text, "SPIELEN");
+    EXPECT_EQ(world->find("German/Name")->getComponent<Text>()->text, "Deutsch")
+        << "a language keeps its own name";
+    world->find("Sound")->getComponent<Button>()->click();
+    EXPECT_EQ(Preferences::instance().getInt("SoundOn"), 0);
+    EXPECT_EQ(world->find("Sound")->getComponent<Image>()->sprite.path, "off");
+    gm->ActiveLocalization.ptr = nullptr;
 }
 
 TEST_F(MainMenuTest, PlayGoesIntoTheTutorialFirstUntilItHasBeenSeen) {
