@@ -1,6 +1,6 @@
 #include "game/persistence/save_manager.h"
 
-#include <sstream>
+#include <charconv>
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -11,10 +11,11 @@
 namespace dashlight {
 
 namespace {
+// The shortest text that reads back as the same float.
 std::string number(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 }  // namespace
 

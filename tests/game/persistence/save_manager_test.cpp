@@ -70,7 +70,9 @@ TEST_F(SaveManagerTest, RoundTripBringsBackEverythingItCarries) {
     for (auto& u : upgrades) u.Unlocked = false;
     upgrades[9].Unlocked = false;
 
+    engine::LogCapture log;
     save.LoadGame();
+    EXPECT_TRUE(log.contains("Loaded Score: 1234.5"));
     EXPECT_FLOAT_EQ(gm->score, 1234.5f);
     EXPECT_FLOAT_EQ(gm->highScore, 88);
     EXPECT_EQ(gm->SkillPoint, 2);
