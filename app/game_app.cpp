@@ -126,7 +126,8 @@ int runGame(const AppOptions& opt) {
                                        {"scene", std::to_string(scene)},
                                        {"size", std::to_string(int(display.windowSize().x)) + "x" +
                                                     std::to_string(int(display.windowSize().y))},
-                                       {"autoplay", opt.autoplay ? "1" : "0"}})) {
+                                       {"autoplay", opt.autoplay ? "1" : "0"},
+                                       {"mistakes", std::to_string(opt.autoplayMistakes)}})) {
         std::cerr << "dashlight: " << err << std::endl;
         return 2;
     }
@@ -142,7 +143,12 @@ int runGame(const AppOptions& opt) {
     }
     // A run the built-in player played replays with it in place (its taps are ignored: the recording
     // owns the input), so the world holds the same objects as when it was recorded.
-    if (opt.autoplay || world.input().replayMeta("autoplay") == "1") AutoPlayer::Attach(world);
+    if (opt.autoplay || world.input().replayMeta("autoplay") == "1") {
+        AutoPlayer* ap = AutoPlayer::Attach(world);
+        float mistakes = opt.autoplayMistakes;
+        if (std::string m = world.input().replayMeta("mistakes"); !m.empty()) mistakes = std::strtof(m.c_str(), nullptr);
+        if (ap && mistakes >= 0) ap->mistakeRate = mistakes;
+    }
 
     bool quit = false;
     engine::PointerClicks clicks;

@@ -19,6 +19,7 @@ struct AppOptions {
     std::string screenshotFile;
     long screenshotFrame = -1;
     bool autoplay = false;
+    float autoplayMistakes = -1;  // share of careless dashes of the built-in player; -1: its own
     std::string ads;  // advertisement outcome for the local backend
     std::string assetsDir;
     bool quiet = false;

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshotFile, "Save a PNG screenshot (at --at-frame, or on exit)");
     app.add_option("--at-frame", o.screenshotFrame, "Frame number for --screenshot");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
+    app.add_option("--autoplay-mistakes", o.autoplayMistakes,
+                   "Share of the built-in player's dashes played carelessly, 0 to 1 (short runs for soaks)")
+        ->check(CLI::Range(0.0f, 1.0f));
     app.add_option("--ads", o.ads, "Local advertisement outcome: show, fail, silent, fail-show")
         ->check(CLI::IsMember({"show", "fail", "silent", "fail-show"}));
     app.add_option("--assets", o.assetsDir, "Assets folder (default: DASHLIGHT_ASSETS or the source tree's)");
