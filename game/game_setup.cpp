@@ -94,11 +94,17 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
         summary["SkillPointTotal"] = gm->SkillPointTotal;
         summary["starchart"] = gm->StarchartData.size();
     }
-    const AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager;
-    summary["runs"] = am ? am->GameCount : GameManager::runsStarted;
+    // The figure of the current (or last) run.
+    const Player* player = Player::GetPlayer;
+    summary["health"] = player ? player->health : 0;
+    summary["NoHitCombo"] = player ? player->NoHitCombo : 0;
+    summary["jumps"] = player ? player->jumpsStarted : 0;
+    // Runs started since launch (the analytics count of every run ever is "runsEver").
+    summary["runs"] = GameManager::runsStarted;
+    if (const AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager) summary["runsEver"] = am->GameCount;
     summary["gameOvers"] = GameManager::gameOvers;
     // The combat counters: hits of the figure now in play, kills and bosses since launch.
-    summary["hits"] = Player::GetPlayer ? Player::GetPlayer->hitsDealt : 0;
+    summary["hits"] = player ? player->hitsDealt : 0;
     summary["kills"] = BasicEnemy::killsTotal;
     summary["bossesSpawned"] = GameManager::bossesSpawned;
     summary["bossesSlain"] = BasicEnemy::bossesSlainTotal;

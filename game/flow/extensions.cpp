@@ -10,8 +10,18 @@
 
 namespace dashlight {
 
+namespace {
+// Clears the crossfade flag however the fade ends, also when its owner goes away mid-fade and the
+// sequence is dropped; otherwise the music would never switch again.
+struct CrossfadeFlag {
+    bool& flag;
+    explicit CrossfadeFlag(bool& f) : flag(f) { flag = true; }
+    ~CrossfadeFlag() { flag = false; }
+};
+}  // namespace
+
 engine::Sequence Extensions::CrossfadeVolumes(std::string vfrom, std::string vto, float fadeTime, engine::Mixer& mixer) {
-    _cfade = true;
+    CrossfadeFlag running(_cfade);
     float elapsed = 0;
     while (elapsed < fadeTime) {
         elapsed += float(engine::World::current()->time().deltaTime);
@@ -24,6 +34,7 @@ engine::Sequence Extensions::CrossfadeVolumes(std::string vfrom, std::string vto
     mixer.setFloat(vto, 0.0f);
     _cfade = false;
     co_await engine::nextFrame();
+    (void)running;
 }
 
 engine::Sequence Extensions::GrowObjectUpToSize(float time, engine::Ref<engine::GameObject> o) {

@@ -68,7 +68,9 @@ constexpr PlayTimeAchievement kPlayTimeAchievements[] = {
 
 void GameManager::onCreate() {
     if (GetGameManager && GetGameManager != this) {
-        // A scene brought its own copy along; the first one keeps all its state.
+        // A scene brought its own copy along; the first one keeps all its state. The copy goes
+        // inactive first, so nothing on it (its music box) starts up for the frame it has left.
+        gameObject().setActive(false);
         world().destroy(&gameObject());
         return;
     }

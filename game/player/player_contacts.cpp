@@ -14,6 +14,8 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/observer.h"
 #include "game/player/player.h"
+
+#include "engine/audio/audio_device.h"
 #include "game/services/game_services.h"
 #include "game/ui/ui_manager.h"
 
@@ -124,6 +126,7 @@ void Player::onContactEnd(engine::Collider& other) {
 // Damage
 
 void Player::LoseHealth(int h) {
+    if (h > 0 && Playable) engine::AudioDevice::instance().play("damage", "Effects", 0.9f);
     health -= h;
     if (h >= 1) invulTimer = invulTime;
     if (!keepCombo) NoHitCombo = NoHitCombo >= 10 ? NoHitCombo / 3 : 0;

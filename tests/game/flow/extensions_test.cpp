@@ -65,6 +65,18 @@ TEST(Crossfade, MakesNoProgressWhilePaused) {
     EXPECT_FALSE(Extensions::CrossfadeActive());
 }
 
+TEST(Crossfade, AFadeWhoseOwnerGoesAwayLetsTheMusicSwitchAgain) {
+    World world;
+    Mixer& m = mixerWithTracks();
+    Host* h = world.createObject("host")->addComponent<Host>();
+    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m));
+    for (int i = 0; i < 30; ++i) world.frame(1.0 / 60);
+    ASSERT_TRUE(Extensions::CrossfadeActive());
+    world.destroy(&h->gameObject());
+    world.frame(1.0 / 60);
+    EXPECT_FALSE(Extensions::CrossfadeActive());
+}
+
 TEST(GrowIn, ReachesTheFullScaleExactlyAndSurvivesItsObjectGoing) {
     World world;
     Host* h = world.createObject("host")->addComponent<Host>();
