@@ -5,7 +5,6 @@
 #include "game/enemies/dummy_enemy.h"
 #include "game/enemies/enemy_death.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/scene_button.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
 #include "game/enemies/bullet.h"
@@ -121,7 +120,6 @@ void registerGameTypes() {
     registerScreens(r);
     r.addComponent<GameManager>("GameManager");
     r.addAsset<SaveManager>("SaveManager");
-    r.addComponent<SceneButton>("SceneButton");
     registerFlow(r);
     registerTutorial(r);
     registerEnemies(r);
