@@ -1,5 +1,7 @@
 #include "engine/audio/audio_device.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -53,9 +55,14 @@ bool AudioDevice::open() {
         clip->sound = synth::effect(name);
         clips_[name] = std::move(clip);
     }
-    // The music takes a moment to synthesize; it is ready long before a menu has faded in.
+    // The music takes a moment to synthesize; it is ready long before a menu has faded in. Runs that
+    // nobody hears (headless) leave it out, since waiting for it would only hold up the first frame.
     pendingMusic_.clear();
     stopMusic_ = false;
+    if (!musicEnabled_) {
+        applyVolumes();
+        return true;
+    }
     musicThread_ = std::thread([this] {
         std::vector<synth::Sound> tracks;
         for (int i = 0; i < 3 && !stopMusic_; ++i) tracks.push_back(synth::music(i, &stopMusic_));
@@ -130,7 +137,9 @@ int AudioDevice::play(std::string_view clip, std::string_view group, float volum
     if (!open_ && !open()) return -1;
     Mix_Chunk* c = chunk(clip);
     if (!c) {
-        logWarning("audio: no sound named \"" + std::string(clip) + "\"");
+        bool music = false;
+        for (const auto& n : synth::musicNames()) music = music || n == clip;
+        if (!(music && !musicEnabled_)) logWarning("audio: no sound named \"" + std::string(clip) + "\"");
         return -1;
     }
     // Pick the channel first so its volume is right before the first sample plays.

@@ -20,6 +20,9 @@ namespace engine {
 class AudioDevice {
 public:
     static AudioDevice& instance();
+    // Whether music is synthesized when the device opens (on by default). Off, music voices are
+    // silent; effects still play.
+    static void setMusicEnabled(bool on) { musicEnabled_ = on; }
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -49,6 +52,7 @@ public:
     static void volumesChanged();
 
 private:
+    static inline bool musicEnabled_ = true;
     AudioDevice() = default;
     struct Voice {
         uint32_t generation = 0;
