@@ -70,9 +70,10 @@ TEST_P(ScreenshotRun, SavesAPngWithRealContent) {
     std::string args = " --assets '" + assets.string() + "' --size " + size + " --frames 40 --at-frame 30 --screenshot '" +
                        shot.string() + "' --quiet > /dev/null";
     // The tests run with SDL's dummy video driver; the window needs the real one. Sound stays on
-    // the dummy driver: the machine may have no sound card. Each Xvfb test looks for a free
+    // the dummy driver: the machine may have no sound card. The X and GL libraries keep a few
+    // allocations to the end of the process, which a sanitizer build would report as ours. Each Xvfb test looks for a free
     // display from its own number up, so two starting together don't race for the same one.
-    std::string cmd = c.window ? "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -n 120 -s '-screen 0 1920x1400x24' '" +
+    std::string cmd = c.window ? "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n 120 -s '-screen 0 1920x1400x24' '" +
                                      std::string(DASHLIGHT_BINARY) + "'" + args
                                : "'" + std::string(DASHLIGHT_BINARY) + "' --headless" + args;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -138,15 +138,16 @@ TEST_F(EnemyTest, StarContactIsAnOrdinaryKillButNotInABossFight) {
     signedInRelease();
     makeStar({5, 0});
     BasicEnemy* fighting = makeEnemy({5, 0.2f}, 2);
+    engine::Ref<BasicEnemy> alive = fighting;  // the frame that kills it also frees it
     gm->gameState = 2;
     frame();
-    EXPECT_FALSE(gone(fighting));
+    ASSERT_TRUE(alive);
     EXPECT_EQ(fighting->health, 2);
 
     gm->gameState = 1;
     float before = gm->score;
     frame();
-    EXPECT_TRUE(gone(fighting));
+    EXPECT_FALSE(alive);
     EXPECT_EQ(kills, 1);
     EXPECT_FLOAT_EQ(gm->score, before + 1);
     // One step of each kill count per kill.
