@@ -73,8 +73,10 @@ bool specHasComponent(const json& spec, const std::type_info& type) {
 }
 
 Component* findComponentByType(GameObject* obj, const std::type_info& type) {
-    for (auto& c : obj->components())
-        if (typeid(*c) == type) return c.get();
+    for (auto& c : obj->components()) {
+        const Component& comp = *c;
+        if (typeid(comp) == type) return c.get();
+    }
     return nullptr;
 }
 
