@@ -9,6 +9,7 @@
 #include "game/flow/observer.h"
 #include "game/enemies/bullet.h"
 #include "game/player/auto_player.h"
+#include "game/player/dash_trail.h"
 #include "game/player/destroy.h"
 #include "game/player/player.h"
 #include "game/player/touch_controller.h"
@@ -100,6 +101,7 @@ void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Destroy>("Destroy");
     r.addComponent<touchController>("touchController");
     r.addComponent<Player>("Player");
+    r.addComponent<DashTrail>("DashTrail");
     r.addComponent<Bullet>("Bullet");
     r.addComponent<AutoPlayer>("AutoPlayer");
 }
