@@ -159,6 +159,14 @@ struct Walker {
 };
 
 // The object spec at an object path, or null.
+// An object's name as the builder gives it: "Object" when there is none. A name of the wrong type is
+// reported where the object is read; here it simply matches nothing.
+std::string nameOf(const json& o) {
+    auto it = o.find("name");
+    if (it == o.end()) return "Object";
+    return it->is_string() ? it->get<std::string>() : std::string();
+}
+
 const json* specAt(const json& objects, const std::string& path, bool rootIsTemplate) {
     if (rootIsTemplate && (path == "." || path.empty()))
         return objects.is_array() && !objects.empty() ? &objects[0] : nullptr;
@@ -176,7 +184,7 @@ const json* specAt(const json& objects, const std::string& path, bool rootIsTemp
         const json* found = nullptr;
         if (level->is_array())
             for (auto& o : *level)
-                if (o.is_object() && o.value("name", std::string("Object")) == part) {
+                if (o.is_object() && nameOf(o) == part) {
                     found = &o;
                     break;
                 }

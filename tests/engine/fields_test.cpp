@@ -96,6 +96,9 @@ TEST(Fields, BadSceneDataNamesFilePathAndProblem) {
          "/objects/0/components/0/peer: object \"B\" has no Tunable"},
         {R"([{"name": "A", "components": [{"type": "Tunable", "spawn": "Nothing"}]}])",
          "/objects/0/components/0/spawn: no template named \"Nothing\""},
+        // A name that is no string, where a reference looks for an object by name (once a crash).
+        {R"([{"name": [0, 2]}, {"name": "B", "components": [{"type": "Tunable", "target": "A"}]}])",
+         "/objects/0/name"},
     };
     for (auto& c : cases) {
         World world;
