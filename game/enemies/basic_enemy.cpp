@@ -22,6 +22,26 @@
 namespace dashlight {
 
 namespace {
+// The object named "Player", looked up once a frame for all enemies: a search by name walks every
+// object, and every homing enemy asks each frame. A found object is reused within the same frame
+// while it is alive and active; not finding one is never reused, so a figure that appears later in
+// the frame is still found.
+engine::GameObject* findPlayerObject(engine::World& w) {
+    static engine::Ref<engine::GameObject> cached;
+    static const engine::World* cachedWorld = nullptr;
+    static uint64_t cachedFrame = 0;
+    const uint64_t frame = w.time().frameCount;
+    engine::GameObject* o = cached.get();
+    if (o && cachedWorld == &w && cachedFrame == frame && o->activeInHierarchy() && o->name() == "Player") return o;
+    o = w.find("Player");
+    cached = o;
+    cachedWorld = &w;
+    cachedFrame = frame;
+    return o;
+}
+}  // namespace
+
+namespace {
 
 bool inBossFight() {
     const GameManager* gm = GameManager::GetGameManager;
@@ -99,7 +119,7 @@ void BasicEnemy::onUpdate() {
             if (rb) rb->setDrag(dragMultipler * static_cast<float>(health));
         }
     } else if (IsMove) {
-        if (engine::GameObject* playerObject = w.find("Player")) {
+        if (engine::GameObject* playerObject = findPlayerObject(w)) {
             engine::Vec2 d = playerObject->transform().position().xy() - transform().position().xy();
             if (d.length() < moveBorder && rb) {
                 const Player* pl = playerObject->getComponent<Player>();
