@@ -53,7 +53,7 @@ public:
     std::function<Asset*(const std::string& name)> resolveAsset;
     // When true, nothing is resolved (validation only); references are checked by name.
     bool dryRun = false;
-    // Dry runs: the spec of the object at an object path in the tree being checked, or null.
+    // Dry runs: the JSON of the object at an object path in the tree being checked, or null.
     std::function<const json*(const std::string&)> specAt;
     // Whether a template of that name exists; when set, naming a missing one is an error.
     std::function<bool(const std::string&)> templateExists;

@@ -61,6 +61,14 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
     const std::vector<Touch>& touches() const { return touches_; }
+    // The touch a tap reads: the last one that began this frame, else touch 0. Call only with at
+    // least one touch.
+    int lastBeganTouch() const {
+        int picked = 0;
+        for (int i = 0; i < touchCount(); ++i)
+            if (touches_[static_cast<size_t>(i)].phase == TouchPhase::Began) picked = i;
+        return picked;
+    }
     // Whether a real touch screen delivers touches (else the mouse stands in as touch 0).
     bool touchScreen() const { return touchScreen_; }
     void setTouchScreen(bool on) { touchScreen_ = on; }

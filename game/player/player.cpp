@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/observer.h"
+#include "game/player/dash_steering.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/chain_dash.h"
 #include "game/upgrades/fast_travel.h"
@@ -76,20 +77,7 @@ void Player::onUpdate() {
     engine::Vec2 velocity = toTarget.normalized() * speed;
     if (velocity.sqrLength() > 0) dashDirection_ = velocity.normalized();
     if (engine::Rigidbody* body = rb.get()) {
-        body->setVelocity(velocity);
-        if (distance >= arrivalDistance) {
-            // With a fixed physics step the body moves in hops of speed x step. Near the target the
-            // speed floor makes a hop longer than the distance left, and the figure would hop to and
-            // fro across the target for ever. A hop that would reach or pass the target ends on it
-            // instead; with no velocity left, a second step in the same frame stays there.
-            const engine::Time& t = world().time();
-            float step = static_cast<float>(t.fixedDeltaTime);
-            float hop = speed * step / (1.0f + step * body->drag());
-            if (hop >= distance) {
-                body->movePosition(targetLocation);
-                body->setVelocity({0, 0});
-            }
-        }
+        steerDash(*body, world().time(), p, targetLocation, speed, arrivalDistance);
     } else if (distance >= arrivalDistance) {
         // A figure without a body still gets there.
         transform().setPosition(engine::Vec2::moveTowards(p, targetLocation, speed * world().time().dt()));
@@ -121,10 +109,7 @@ void Player::HandleTouch() {
     engine::Input& in = world().input();
     if (FastTravel::MapToggled || in.touchCount() == 0) return;
 
-    // The last touch that began in this frame, else touch 0.
-    int picked = 0;
-    for (int i = 0; i < in.touchCount(); ++i)
-        if (in.touch(i).phase == engine::TouchPhase::Began) picked = i;
+    int picked = in.lastBeganTouch();
     const engine::Touch& touch = in.touch(picked);
 
     // A tap on a button belongs to the button. Texts, images and panels let it through.

@@ -18,6 +18,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/dummy_enemy.h"
+#include "game/player/dash_steering.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
@@ -43,16 +44,7 @@ void PlayerTut::onUpdate() {
     engine::Vec2 toTarget = targetLocation - p;
     float distance = toTarget.length();
     float speed = SpeedFromDistance(p, targetLocation);
-    if (engine::Rigidbody* body = rb.get()) {
-        body->setVelocity(toTarget.normalized() * speed);
-        // A hop of the fixed physics step that would reach or pass the target ends on it, so the
-        // dash always arrives (the speed floor would otherwise carry it to and fro across the point).
-        float step = float(world().time().fixedDeltaTime);
-        if (distance >= kArrival && speed * step / (1.0f + step * body->drag()) >= distance) {
-            body->movePosition(targetLocation);
-            body->setVelocity({0, 0});
-        }
-    }
+    if (engine::Rigidbody* body = rb.get()) steerDash(*body, world().time(), p, targetLocation, speed, kArrival);
     if (distance < kArrival) JumpStop();
 }
 
@@ -72,9 +64,7 @@ float PlayerTut::SpeedFromDistance(engine::Vec2 current, engine::Vec2 target) co
 void PlayerTut::HandleTouch() {
     engine::Input& in = world().input();
     if (in.touchCount() == 0) return;
-    int picked = 0;
-    for (int i = 0; i < in.touchCount(); ++i)
-        if (in.touch(i).phase == engine::TouchPhase::Began) picked = i;
+    int picked = in.lastBeganTouch();
     const engine::Touch& t = in.touch(picked);
     if (t.phase != engine::TouchPhase::Began) return;
     engine::Camera* cam = engine::Camera::main(world());

@@ -14,9 +14,7 @@ void Tutorial::onStart() {
 void Tutorial::onUpdate() {
     engine::Input& in = world().input();
     if (in.touchCount() == 0) return;
-    int picked = 0;
-    for (int i = 0; i < in.touchCount(); ++i)
-        if (in.touch(i).phase == engine::TouchPhase::Began) picked = i;
+    int picked = in.lastBeganTouch();
     if (in.touch(picked).phase == engine::TouchPhase::Began) IncrementTutorial();
 }
 

@@ -100,9 +100,7 @@ void TutorialManager::onUpdate() {
     PlayerTut* fig = figure();
     engine::Input& in = world().input();
     if (fig && !fig->Playable && _tapTime <= 0 && in.touchCount() > 0) {
-        int picked = 0;
-        for (int i = 0; i < in.touchCount(); ++i)
-            if (in.touch(i).phase == engine::TouchPhase::Began) picked = i;
+        int picked = in.lastBeganTouch();
         if (in.touch(picked).phase == engine::TouchPhase::Began) IncrementTutorial(true);
     }
     if (_tapTime > 0) _tapTime = std::max(_tapTime - float(world().time().deltaTime), 0.0f);
