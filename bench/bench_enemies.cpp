@@ -69,6 +69,10 @@ void BM_GameFrameWithEnemies(benchmark::State& state) {
         world.frame(1.0 / 60);
     }
     state.counters["enemies"] = static_cast<double>(world.findAll<BasicEnemy>().size());
+    // Seconds of frame per enemy: flat when the cost grows in proportion to the crowd.
+    state.counters["perEnemy"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["contacts"] = static_cast<double>(world.physics().contactCount());
 }
 BENCHMARK(BM_GameFrameWithEnemies)

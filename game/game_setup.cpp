@@ -40,7 +40,13 @@ std::filesystem::path defaultAssetsDir() {
     return std::filesystem::path(DASHLIGHT_SOURCE_DIR) / "assets";
 }
 
-bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors) {
+uint32_t starLayers() {
+    static const uint32_t mask = 1u << engine::Layers::add("Stars");
+    return mask;
+}
+
+bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
+               std::vector<std::string>& errors) {
     registerAllTypes();
     size_t before = errors.size();
     configureServices(assetsDir, errors);
@@ -48,6 +54,7 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     // Enemies never act on touching each other; skipping those pairs keeps crowded frames cheap.
     int enemies = engine::Layers::add("Enemies");
     world.physics().setLayerCollision(enemies, enemies, false);
+    starLayers();
     if (!std::filesystem::is_directory(assetsDir)) {
         errors.push_back(assetsDir.string() + ": the assets folder is missing");
         return false;

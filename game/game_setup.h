@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game needs before its first frame: the component and asset types, the assets, the
 // templates and the scene list, all from the assets folder.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +19,12 @@ void registerAllTypes();
 
 // Loads assets/data, assets/templates and assets/scenes/scenes.json into the world. Returns false
 // with errors (file, JSON path, problem) when anything is wrong.
-bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors);
+bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
+               std::vector<std::string>& errors);
+
+// Stars (everything tagged "Star") sit on their own layer, "Stars"; each enemy looks for stars under
+// it every frame, and a mask of that one layer keeps the look cheap in a crowd.
+uint32_t starLayers();
 
 // The assets folder: DASHLIGHT_ASSETS, else the source tree's assets folder.
 std::filesystem::path defaultAssetsDir();

@@ -37,8 +37,10 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The base versions mark the component as having no such hook, and the World stops calling it
+    // (an override need not, and must not, call them).
+    virtual void onUpdate() { noUpdate_ = true; }
+    virtual void onLateUpdate() { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onContactBegin(Collider& /*other*/) {}
@@ -59,6 +61,8 @@ private:
     bool started_ = false;     // onStart has run
     bool enabledCalled_ = false;  // onEnable delivered and not yet undone by onDisable
     bool destroying_ = false;
+    bool noUpdate_ = false;      // found to have no onUpdate of its own
+    bool noLateUpdate_ = false;  // found to have no onLateUpdate of its own
 };
 
 }  // namespace engine

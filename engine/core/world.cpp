@@ -5,11 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object_builder.h"
-#include "engine/platform/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/log.h"
 #include "engine/platform/random.h"
 
 namespace engine {
@@ -65,10 +65,7 @@ void World::frame(double dt) {
     runStarts();
 
     phase(FramePhase::Update);
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->onUpdate();
-    }
+    runHook(updaters_, &Component::onUpdate, &Component::noUpdate_);
     applyPending();
 
     phase(FramePhase::Sequences);
@@ -87,10 +84,7 @@ void World::frame(double dt) {
     time_.deltaTime = scaled;
 
     phase(FramePhase::LateUpdate);
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->onLateUpdate();
-    }
+    runHook(lateUpdaters_, &Component::onLateUpdate, &Component::noLateUpdate_);
 
     phase(FramePhase::Render);
     if (onRender) onRender();
@@ -206,6 +200,20 @@ bool World::usable(Component* c, bool includeInactive) {
     return c->enabled_ && c->object_->activeInHierarchy();
 }
 
+void World::runHook(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*none) {
+    bool found = false;
+    // Components started during the pass join the list at its end and wait for the next frame.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c->isActiveAndEnabled()) continue;
+        (c->*hook)();
+        found |= c->*none;
+    }
+    if (found)
+        list.erase(std::remove_if(list.begin(), list.end(), [none](Component* c) { return c->*none; }),
+                   list.end());
+}
+
 void World::applyPending() {
     // Nothing to merge: new components wait in pendingStart_ and join the update list after their
     // onStart. Kept as a named step so the frame order reads as documented.
@@ -224,7 +232,8 @@ void World::runStarts() {
         }
         c->started_ = true;
         c->onStart();
-        behaviours_.push_back(c);
+        updaters_.push_back(c);
+        lateUpdaters_.push_back(c);
     }
     // Components added during these onStart calls went to pendingStart_; keep both.
     waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
@@ -310,7 +319,9 @@ void World::flushDestroyed() {
     }
     std::unordered_set<const void*> dead(deadComponents.begin(), deadComponents.end());
     auto isDead = [&](Component* c) { return dead.count(c) != 0; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), isDead), updaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), isDead),
+                        lateUpdaters_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead),
                         pendingStart_.end());
     unwoken_.erase(std::remove_if(unwoken_.begin(), unwoken_.end(), isDead), unwoken_.end());

@@ -155,6 +155,7 @@ private:
     void wakeComponent(Component* c);
     void sleep(GameObject* obj);
     void applyPending();
+    static void runHook(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*none);
     void runStarts();
     void runSequences(bool endOfFramePass);
     void runDelayedDestroys();
@@ -168,9 +169,12 @@ private:
     static World* current_;
     Time time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> behaviours_;      // woken components in creation order
-    std::vector<Component*> pendingStart_;    // woken, onStart not yet called
-    std::vector<Component*> unwoken_;         // added during a batch
+    // Started components in creation order, as far as they may have an update (or late update) hook;
+    // those found to have none leave after the pass that found out.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> pendingStart_;  // woken, onStart not yet called
+    std::vector<Component*> unwoken_;       // added during a batch
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

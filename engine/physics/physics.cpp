@@ -125,7 +125,7 @@ PhysicsBody* PhysicsImpl::bodyFor(GameObject* obj) {
     pb->body = b2world.CreateBody(&def);
     pb->version = t.version();
     pb->scale = t.lossyScale();
-    pb->layer = std::clamp(obj->layer(), 0, Layers::kCount - 1);
+    enterLayer(pb, std::clamp(obj->layer(), 0, Layers::kCount - 1));
     pb->lastPos = def.position;
     pb->lastAngle = def.angle;
     pb->index = bodies.size();
@@ -138,12 +138,28 @@ void PhysicsImpl::dropBodyIfEmpty(PhysicsBody* pb) {
     if (!pb->colliders.empty() || pb->rigidbody) return;
     b2world.DestroyBody(pb->body);
     bodyOf.erase(pb->object);
+    leaveLayer(pb);
     // Swap-remove; the order of bodies only matters for pushing transforms, which is order-free.
     PhysicsBody* last = bodies.back();
     bodies[pb->index] = last;
     last->index = pb->index;
     bodies.pop_back();
     delete pb;
+}
+
+void PhysicsImpl::enterLayer(PhysicsBody* pb, int layer) {
+    auto& list = onLayer[static_cast<size_t>(layer)];
+    pb->layer = layer;
+    pb->layerSlot = list.size();
+    list.push_back(pb);
+}
+
+void PhysicsImpl::leaveLayer(PhysicsBody* pb) {
+    auto& list = onLayer[static_cast<size_t>(pb->layer)];
+    PhysicsBody* last = list.back();
+    list[pb->layerSlot] = last;
+    last->layerSlot = pb->layerSlot;
+    list.pop_back();
 }
 
 void PhysicsImpl::buildShape(PhysicsCollider* rec, b2CircleShape& shape) const {
@@ -195,7 +211,8 @@ void PhysicsImpl::syncTransforms() {
         GameObject* obj = pb->object;
         if (obj->transform().version() != pb->version) pushTransform(pb);
         if (int layer = std::clamp(obj->layer(), 0, Layers::kCount - 1); layer != pb->layer) {
-            pb->layer = layer;
+            leaveLayer(pb);
+            enterLayer(pb, layer);
             for (PhysicsCollider* rec : pb->colliders) rec->fixture->Refilter();
         }
     }
@@ -558,20 +575,44 @@ void PhysicsImpl::sweepLeftColliders() {
 
 template <class Fn>
 void PhysicsImpl::query(b2AABB box, uint32_t mask, Fn&& fn) {
+    auto wanted = [mask](const PhysicsCollider* rec) {
+        if (rec->radius < 0 || !live(rec)) return false;
+        int layer = rec->collider->gameObject().layer();
+        return layer >= 0 && layer < Layers::kCount && ((mask >> layer) & 1u);
+    };
+    // A mask naming only thinly peopled layers (the stars among a crowd of enemies, say) walks those
+    // bodies; the tree would hand over every neighbour in the crowd first. Callers sort what they
+    // find, so both ways give the same answer.
+    size_t few = 0;
+    for (int l = 0; l < Layers::kCount; ++l)
+        if ((mask >> l) & 1u) few += onLayer[static_cast<size_t>(l)].size();
+    if (few * 8 <= bodies.size()) {
+        for (int l = 0; l < Layers::kCount; ++l) {
+            if (!((mask >> l) & 1u)) continue;
+            for (PhysicsBody* pb : onLayer[static_cast<size_t>(l)])
+                for (PhysicsCollider* rec : pb->colliders) {
+                    const b2Vec2 c = rec->center;
+                    const float r = rec->radius;
+                    if (c.x + r < box.lowerBound.x || c.x - r > box.upperBound.x ||
+                        c.y + r < box.lowerBound.y || c.y - r > box.upperBound.y)
+                        continue;
+                    if (wanted(rec)) fn(rec, Vec2(c.x, c.y));
+                }
+        }
+        return;
+    }
     struct Callback : b2QueryCallback {
         Fn* fn;
-        uint32_t mask;
+        decltype(wanted)* accept;
         bool ReportFixture(b2Fixture* f) override {
             PhysicsCollider* rec = recordOf(f);
-            if (rec->radius < 0 || !live(rec)) return true;
-            int layer = rec->collider->gameObject().layer();
-            if (layer < 0 || layer >= Layers::kCount || !((mask >> layer) & 1u)) return true;
+            if (!(*accept)(rec)) return true;
             (*fn)(rec, Vec2(rec->center.x, rec->center.y));
             return true;
         }
     } cb;
     cb.fn = &fn;
-    cb.mask = mask;
+    cb.accept = &wanted;
     b2world.QueryAABB(&cb, box);
 }
 

@@ -47,6 +47,7 @@ struct PhysicsBody {
     Vec3 scale{1, 1, 1};   // lossy scale the shapes were built with
     int layer = 0;
     size_t index = 0;      // in PhysicsImpl::bodies
+    size_t layerSlot = 0;  // in PhysicsImpl::onLayer[layer]
     b2Vec2 lastPos{0, 0};  // where the transform put the body, as of the last push or write-back
     float lastAngle = 0;
     bool moved = false;    // integrated this step, to be written back
@@ -67,6 +68,9 @@ struct PhysicsImpl : b2ContactFilter {
     b2World b2world{b2Vec2(0, 0)};
     std::vector<PhysicsBody*> bodies;
     std::unordered_map<const GameObject*, PhysicsBody*> bodyOf;
+    // The bodies on each layer (as of the last sync), so a query for a thinly peopled layer can walk
+    // just those instead of the broad-phase tree, which in a crowd reports every neighbour.
+    std::array<std::vector<PhysicsBody*>, 32> onLayer;
     std::vector<PhysicsCollider*> leftColliders;  // out of the world, still named by pairs
     std::vector<SurfaceCollider*> surfaces;       // enabled flat 3D colliders, in enabling order
     uint64_t nextId = 0;
@@ -89,6 +93,8 @@ struct PhysicsImpl : b2ContactFilter {
 
     PhysicsBody* bodyFor(GameObject* obj);
     void dropBodyIfEmpty(PhysicsBody* pb);
+    void enterLayer(PhysicsBody* pb, int layer);
+    void leaveLayer(PhysicsBody* pb);
     void buildShape(PhysicsCollider* rec, b2CircleShape& shape) const;
     void refreshShape(PhysicsCollider* rec);
     void pushTransform(PhysicsBody* pb);

@@ -13,6 +13,7 @@
 #include "game/enemies/enemy_kind.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/observer.h"
+#include "game/game_setup.h"
 #include "game/player/player.h"
 #include "game/player/shake_script.h"
 #include "game/services/game_services.h"
@@ -161,7 +162,7 @@ void BasicEnemy::onUpdate() {
     if (!inBossFight()) {
         auto* own = gameObject().getComponent<engine::Collider>();
         float r = own ? own->radius() : 0;
-        for (engine::Collider* c : w.physics().overlapCircle(transform().position().xy(), r)) {
+        for (engine::Collider* c : w.physics().overlapCircle(transform().position().xy(), r, starLayers())) {
             if (c->gameObject().compareTag("Star")) {
                 IncrementHealth(-health);
                 break;

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/flow/game_manager.h"
+#include "game/game_setup.h"
 #include "game/player/player.h"
 
 namespace dashlight {
@@ -36,7 +37,7 @@ void Bullet::onUpdate() {
     // Stars stop bullets, except during a boss fight.
     bool bossFight = GameManager::GetGameManager && GameManager::GetGameManager->gameState == 2;
     if (bossFight) return;
-    for (engine::Collider* c : world().physics().overlapCircle(here, r)) {
+    for (engine::Collider* c : world().physics().overlapCircle(here, r, starLayers())) {
         if (c->gameObject().compareTag("Star")) {
             world().destroy(&gameObject());
             return;

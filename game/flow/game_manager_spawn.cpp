@@ -14,6 +14,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
+#include "game/game_setup.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
@@ -31,7 +32,7 @@ BasicEnemy* enemyOf(engine::GameObject* o) {
 }
 
 bool onStar(engine::World& w, engine::Vec2 p) {
-    for (engine::Collider* c : w.physics().overlapCircle(p, 0.1f))
+    for (engine::Collider* c : w.physics().overlapCircle(p, 0.1f, starLayers()))
         if (c->gameObject().compareTag("Star")) return true;
     return false;
 }

@@ -264,6 +264,42 @@ TEST_F(PhysicsWorld, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(names(world.physics().overlapCircle({10, 10}, 0)), (std::vector<std::string>{"A"}));
 }
 
+TEST_F(PhysicsWorld, AThinlyPeopledLayerIsQueriedLikeAnyOther) {
+    // A few colliders on their own layer among a crowd: the query walks just those, and must still
+    // see moves, layer changes and switched-off colliders exactly as the full query does.
+    const int sparse = Layers::add("Test Sparse");
+    const uint32_t mask = 1u << sparse;
+    for (int i = 0; i < 60; ++i)
+        circle("crowd" + std::to_string(i), {static_cast<float>(i % 8), static_cast<float>(i / 8)});
+    GameObject* a = circle("a", {1, 1});
+    GameObject* moved = circle("moved", {30, 30});
+    GameObject* off = circle("off", {2, 2});
+    GameObject* joined = circle("joined", {3, 1});
+    GameObject* left = circle("left", {2, 1});
+    for (GameObject* o : {a, moved, off, left}) o->setLayer(sparse);
+    step();
+    moved->transform().setPosition(Vec2(1.5f, 1.5f));
+    off->getComponent<Collider>()->setEnabled(false);
+    joined->setLayer(sparse);
+    left->setLayer(0);
+
+    auto onSparse = [&](std::vector<Collider*> all) {
+        std::vector<std::string> out;
+        for (Collider* c : all)
+            if (c->gameObject().layer() == sparse) out.push_back(c->gameObject().name());
+        return out;
+    };
+    auto& ph = world.physics();
+    EXPECT_EQ(names(ph.overlapCircle({2, 1.5f}, 1.2f, mask)),
+              (std::vector<std::string>{"a", "moved", "joined"}));
+    EXPECT_EQ(names(ph.overlapCircle({2, 1.5f}, 1.2f, mask)), onSparse(ph.overlapCircle({2, 1.5f}, 1.2f)));
+    EXPECT_EQ(names(ph.overlapCircle({9, 9}, 0.5f, mask)), std::vector<std::string>{});
+    std::vector<std::string> cast;
+    for (auto& h : ph.circleCast({-2, 1.5f}, 0.1f, {1, 0}, 10, mask))
+        cast.push_back(h.collider->gameObject().name());
+    EXPECT_EQ(cast, (std::vector<std::string>{"a", "moved", "joined"}));
+}
+
 TEST_F(PhysicsWorld, CircleCastReturnsNearestFirstWithTiesInCreationOrder) {
     circle("five", {5, 0});
     circle("threeHigh", {3, 0.5f});  // touched at the same distance as threeLow

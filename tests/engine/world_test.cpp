@@ -116,6 +116,35 @@ TEST_F(Events, LifecycleOrderAcrossFrames) {
     EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "a.late"}));
 }
 
+TEST_F(Events, ComponentsWithOnlyOneOfTheTwoUpdateHooksKeepItInOrder) {
+    // The World stops calling a hook a component turned out not to have; the others must keep
+    // theirs, every frame, in creation order, and a component switched off meanwhile gets its hook
+    // back when switched on again.
+    struct LateOnly : Component {
+        std::string id;
+        void onLateUpdate() override { note(id + ".late"); }
+    };
+    struct UpdateOnly : Component {
+        std::string id;
+        void onUpdate() override { note(id + ".update"); }
+    };
+    auto* late = world.createObject("late")->addComponent<LateOnly>();
+    late->id = "l";
+    make("a");
+    auto* upd = world.createObject("upd")->addComponent<UpdateOnly>();
+    upd->id = "u";
+    world.createObject("quiet")->addComponent<Component>();
+    take();
+    world.frame(0.016);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.start", "a.update", "u.update", "l.late", "a.late"}));
+    upd->setEnabled(false);
+    world.frame(0.016);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "l.late", "a.late"}));
+    upd->setEnabled(true);
+    world.frame(0.016);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "u.update", "l.late", "a.late"}));
+}
+
 TEST_F(Events, ObjectsCreatedDuringUpdateStartNextFrameAndDestroyedOnesLeaveAtFrameEnd) {
     struct Spawner : Component {
         Events* t = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -76,6 +77,7 @@ class PlayerFixture : public GameWorldTest {
     engine::GameObject* makeStar(engine::Vec2 at, float radius = 0.5f) {
         engine::GameObject* o = make("Star");
         o->setTag("Star");
+        o->setLayer(engine::Layers::add("Stars"));
         o->transform().setPosition(engine::Vec3(at));
         o->addComponent<engine::Collider>()->setRadius(radius);
         return o;
