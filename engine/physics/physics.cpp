@@ -583,9 +583,12 @@ void PhysicsImpl::query(b2AABB box, uint32_t mask, Fn&& fn) {
     // A mask naming only thinly peopled layers (the stars among a crowd of enemies, say) walks those
     // bodies; the tree would hand over every neighbour in the crowd first. Callers sort what they
     // find, so both ways give the same answer.
-    size_t few = 0;
-    for (int l = 0; l < Layers::kCount; ++l)
-        if ((mask >> l) & 1u) few += onLayer[static_cast<size_t>(l)].size();
+    size_t few = bodies.size();
+    if (mask != Layers::kAll) {
+        few = 0;
+        for (int l = 0; l < Layers::kCount; ++l)
+            if ((mask >> l) & 1u) few += onLayer[static_cast<size_t>(l)].size();
+    }
     if (few * 8 <= bodies.size()) {
         for (int l = 0; l < Layers::kCount; ++l) {
             if (!((mask >> l) & 1u)) continue;
