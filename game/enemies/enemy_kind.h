@@ -18,6 +18,9 @@ public:
     virtual void OnEnemyRemoved() {}
     // A segment of a chain boss: the boss fight ends only with the last segment.
     virtual bool IsChainSegment() const { return false; }
+    // A push that stuns instead of shoving: the chain boss takes it and returns true (it then starts
+    // its own stun sequence of that many seconds); every other kind returns false and is shoved.
+    virtual bool StunForDuration(float /*seconds*/) { return false; }
 };
 
 }  // namespace dashlight
