@@ -15,5 +15,5 @@ cp -r assets "$WORK/assets"
 for n in 10 "$RUNS"; do
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1} \
     "$BIN" --assets "$WORK/assets" --headless --autoplay --autoplay-mistakes 0.6 --runs "$n" --seed 3 \
-    --size 320x180 --data-dir "$WORK/data$n" --quiet | tail -n 1 | cut -c1-400
+    --size 320x180 --data-dir "$WORK/data$n" --quiet | tail -n 1 | sed -E 's/"sceneLoads":\[[^]]*\],//' | cut -c1-600
 done
