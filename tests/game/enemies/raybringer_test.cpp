@@ -180,16 +180,18 @@ TEST_F(RaybringerTest, TheDashHurtsWhatItsPathCrossesAndAlwaysCoversTheFullDista
         const char* what;
         float offset;
         bool invulnerable;
+        bool dashing;
         bool secondCollider;
         int healthLost;
     };
     for (const Case& c : {
-             Case{"stays on the path", 0, false, false, 2},
-             Case{"steps out of the path", 1.0f, false, false, 0},
-             Case{"just within half the width", 0.25f + 0.05f - 0.01f, false, false, 2},
-             Case{"just beyond half the width", 0.25f + 0.05f + 0.01f, false, false, 0},
-             Case{"invulnerable", 0, true, false, 2},
-             Case{"two colliders, both crossed", 0, false, true, 4},
+             Case{"stays on the path", 0, false, false, false, 2},
+             Case{"steps out of the path", 1.0f, false, false, false, 0},
+             Case{"just within half the width", 0.25f + 0.05f - 0.01f, false, false, false, 2},
+             Case{"just beyond half the width", 0.25f + 0.05f + 0.01f, false, false, false, 0},
+             Case{"invulnerable", 0, true, false, false, 2},
+             Case{"dashing", 0, false, true, false, 2},
+             Case{"two colliders, both crossed", 0, false, false, true, 4},
          }) {
         SCOPED_TRACE(c.what);
         Raybringer* r = makeBoss({-3, 0});
@@ -202,6 +204,11 @@ TEST_F(RaybringerTest, TheDashHurtsWhatItsPathCrossesAndAlwaysCoversTheFullDista
         until(r, true);
         player->transform().setPosition(Vec3(0, c.offset, 0));
         if (c.invulnerable) player->invulTimer = 100;
+        if (c.dashing) {
+            // Held mid-dash: the figure's own update would carry the dash on and end it.
+            player->setEnabled(false);
+            player->jumping = true;
+        }
         const int before = player->health;
         until(r, false);
         EXPECT_EQ(before - player->health, c.healthLost);
@@ -211,6 +218,8 @@ TEST_F(RaybringerTest, TheDashHurtsWhatItsPathCrossesAndAlwaysCoversTheFullDista
         auto* rb = r->gameObject().getComponent<engine::Rigidbody>();
         EXPECT_EQ(rb->velocity(), Vec2(0, 0));
         if (shield) world->destroy(shield);
+        player->jumping = false;
+        player->setEnabled(true);
         nextCase(r);
     }
 }
