@@ -120,10 +120,12 @@ void Raybringer::ExecuteDash() {
     engine::World& w = world();
     const engine::Vec2 here = transform().position().xy();
     const engine::Vec2 direction = (DashPosition.xy() - here).normalized();
-    for (const engine::CastHit& hit : w.physics().circleCast(here, LineThickness * 0.5f, direction, DashDistance)) {
+    for (const engine::CastHit& hit :
+         w.physics().circleCast(here, LineThickness * 0.5f, direction, DashDistance)) {
         Player* player = Player::GetPlayer;
         if (!player || !hit.collider) continue;
-        if (hit.collider->gameObject().getComponentInParent<Player>() == player) player->LoseHealth(kDashDamage);
+        if (hit.collider->gameObject().getComponentInParent<Player>() == player)
+            player->LoseHealth(kDashDamage);
     }
     transform().setPosition(DashPosition);
     if (auto* rb = gameObject().getComponent<engine::Rigidbody>()) rb->setVelocity({0, 0});
@@ -134,10 +136,14 @@ void Raybringer::removePathObjects() {
     if (engine::GameObject* o = _ray.get()) world().destroy(o);
 }
 
-void Raybringer::OnEnemyRemoved() { removePathObjects(); }
+void Raybringer::OnEnemyRemoved() {
+    removePathObjects();
+}
 
 // A boss that goes without dying (the scene ends, a test clears it) takes its path with it too.
-void Raybringer::onDestroy() { removePathObjects(); }
+void Raybringer::onDestroy() {
+    removePathObjects();
+}
 
 void Raybringer::fields(engine::Fields<Raybringer>& f) {
     f("HealthGates", &Raybringer::HealthGates)("Timers", &Raybringer::Timers);

@@ -38,7 +38,7 @@ class Raybringer : public EnemyKind {
     std::vector<float> Timers{1, 2, 3};
     float AimPercentage = 0.5f;  // share of the cycle spent aiming
     float DashDistance = 5;
-    float LineThickness = 0.1f;  // width of the drawn path; the dash sweeps half of it either side
+    float LineThickness = 0.1f;   // width of the drawn path; the dash sweeps half of it either side
     engine::Vec3 DashPosition{};  // where the coming dash ends
     // Show the path with a copy of RayPrefab (a child of the boss) instead of a drawn line.
     bool UsePrefab = false;

@@ -108,7 +108,7 @@ TEST_F(RaybringerTest, BeatLengthsFollowTheHealthGates) {
 
 TEST_F(RaybringerTest, HitsShortenTheBeatsFromTheNextWaitOn) {
     Raybringer* r = makeBoss({-60, 0});  // far enough that no dash reaches the figure
-    frame();  // the kind starts: first aim beat
+    frame();                             // the kind starts: first aim beat
     EXPECT_NEAR(until(r, true), 1.5, kFrameTolerance);
 
     // Hurt down to 20 during the charge: this charge keeps its 1.5 s, the next beats last 1 s.
