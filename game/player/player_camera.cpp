@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/enemies/basic_enemy.h"
+#include "game/enemies/raybringer.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/ui/ui_orientation_script.h"
@@ -22,10 +23,11 @@ namespace {
 // boss's BasicEnemy (3 hunter, 6 gunner, 5 raybringer, 4 chain); the kinds replace this lookup.
 engine::Vec3 bossPosition(const engine::World& world) {
     std::vector<BasicEnemy*> enemies = world.findAll<BasicEnemy>();
-    for (int type : {3, 6, 5}) {
+    for (int type : {3, 6}) {
         for (BasicEnemy* e : enemies)
             if (e->IsBoss && e->enemyType == type) return e->transform().position();
     }
+    if (const Raybringer* r = world.findFirst<Raybringer>()) return r->transform().position();
     engine::Vec3 sum{0, 0, 0};
     int segments = 0;
     for (BasicEnemy* e : enemies) {
