@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/enemies/clutcher.h"
 #include "game/flow/game_manager.h"
 #include "game/player/camera_follow.h"
 #include "engine/render/particle_burst.h"
@@ -51,6 +52,7 @@ protected:
         BasicEnemy* e = makeEnemy(at, 8, 0.3f, "Boss " + std::to_string(type));
         e->IsBoss = true;
         e->enemyType = type;
+        if (type == 4) e->gameObject().addComponent<Clutcher>();  // a segment of the chain
         return e;
     }
     // One zoom step as the figure takes it in a frame of dt seconds.
