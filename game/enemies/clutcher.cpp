@@ -70,7 +70,10 @@ void Clutcher::BodyBehaviour() {
     // Exactly on the segment ahead: take the place straight behind it.
     if (back.sqrLength() == 0) back = ahead->facing() * -1.0f;
     const engine::Vec2 place = there + back * (BodyRadius + ahead->BodyRadius);
-    transform().rotate(engine::Vec2::signedAngle(facing(), place - here));
+    // Standing on its place the way there has no direction, only rounding noise that could point
+    // anywhere: the segment keeps its facing rather than flip about.
+    const engine::Vec2 toPlace = place - here;
+    if (toPlace.length() > placeTolerance) transform().rotate(engine::Vec2::signedAngle(facing(), toPlace));
     transform().setPosition(engine::Vec2::moveTowards(here, place, CatchUpSpeed * world().time().dt()));
 }
 

@@ -31,6 +31,8 @@ class Clutcher : public EnemyKind {
 
     // A whole chain at full strength: the reference for the speed rule and for the boss bar.
     static inline float _maxHealth = 49;
+    // A body segment this close to its place counts as on it.
+    static constexpr float placeTolerance = 1e-4f;
 
     // Unlinks this segment and joins its neighbours.
     void ConnectParts();
