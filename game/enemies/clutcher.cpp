@@ -22,7 +22,9 @@ std::string decimal(float v) {
 }
 }  // namespace
 
-engine::Vec2 Clutcher::facing() const { return transform().up() * -1.0f; }
+engine::Vec2 Clutcher::facing() const {
+    return transform().up() * -1.0f;
+}
 
 void Clutcher::onUpdate() {
     showHeadMark();
@@ -51,7 +53,8 @@ void Clutcher::HeadBehaviour() {
     }
     CalculateSpeed();
     if (const Player* player = Player::GetPlayer) {
-        const engine::Vec2 toPlayer = (player->transform().position().xy() - transform().position().xy()).normalized();
+        const engine::Vec2 toPlayer =
+            (player->transform().position().xy() - transform().position().xy()).normalized();
         // On top of the figure there is no way to turn: keep the heading.
         if (toPlayer.sqrLength() > 0) {
             const float angle = engine::Vec2::signedAngle(facing().normalized(), toPlayer);

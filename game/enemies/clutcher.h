@@ -18,12 +18,12 @@ namespace dashlight {
 
 class Clutcher : public EnemyKind {
   public:
-    float FollowSpeedMin = 3;     // head speed at full total health, units per second
-    float FollowSpeedMax = 15;    // head speed with no health left
-    float CatchUpSpeed = 30;      // top speed of a body segment moving to its place
+    float FollowSpeedMin = 3;      // head speed at full total health, units per second
+    float FollowSpeedMax = 15;     // head speed with no health left
+    float CatchUpSpeed = 30;       // top speed of a body segment moving to its place
     float AngularFollowMin = 180;  // head turn rate at full total health, degrees per second
     float AngularFollowMax = 900;  // head turn rate with no health left
-    float BodyRadius = 0.5f;      // half the spacing this segment keeps to its neighbour
+    float BodyRadius = 0.5f;       // half the spacing this segment keeps to its neighbour
     engine::Ref<Clutcher> Ahead;   // toward the head; empty for the head
     engine::Ref<Clutcher> Behind;  // toward the tail; empty for the tail
     // Shown while this segment leads the chain (the maw); optional.

@@ -30,8 +30,12 @@ void loadTemplates(engine::World& w) {
     for (const std::string& e : errors) ADD_FAILURE() << e;
 }
 
-Vec2 at(const Clutcher* c) { return c->transform().position().xy(); }
-float gap(const Clutcher* a, const Clutcher* b) { return Vec2::distance(at(a), at(b)); }
+Vec2 at(const Clutcher* c) {
+    return c->transform().position().xy();
+}
+float gap(const Clutcher* a, const Clutcher* b) {
+    return Vec2::distance(at(a), at(b));
+}
 // Segments move to their places in the frame's updates and the head moves on in the physics steps
 // after them, so a link may run long by what the head covers in a frame, never more.
 void expectSpacing(const Clutcher* ahead, const Clutcher* behind, float headSpeed, size_t i) {
@@ -39,8 +43,12 @@ void expectSpacing(const Clutcher* ahead, const Clutcher* behind, float headSpee
     EXPECT_GE(gap(ahead, behind), spacing - 1e-4f) << "link " << i;
     EXPECT_LE(gap(ahead, behind), spacing + headSpeed * (1.0f / 50 + 1.0f / 60) + 1e-4f) << "link " << i;
 }
-BasicEnemy* enemyOf(const Clutcher* c) { return c->gameObject().getComponent<BasicEnemy>(); }
-engine::Rigidbody* bodyOf(const Clutcher* c) { return c->gameObject().getComponent<engine::Rigidbody>(); }
+BasicEnemy* enemyOf(const Clutcher* c) {
+    return c->gameObject().getComponent<BasicEnemy>();
+}
+engine::Rigidbody* bodyOf(const Clutcher* c) {
+    return c->gameObject().getComponent<engine::Rigidbody>();
+}
 
 // The living segments, head first, walked along the links; fails the test when a link is one-sided.
 std::vector<Clutcher*> walk(engine::World& w) {
@@ -110,10 +118,11 @@ TEST_F(ClutcherTest, SpeedAndTurnRateGrowAsTheWholeChainWeakens) {
         float speed, turn;
         const char* logged;
     };
-    for (const Case& c : {Case{{7, 7, 7, 7, 7, 7, 7}, 3, 180, "Angular velocity: 180"},
-                          Case{{1}, 15 - 12.0f / 49, 900 - 720.0f / 49, "Angular velocity: 885.3"},
-                          Case{{10, 10, 4}, 15 - 12.0f * 24 / 49, 900 - 720.0f * 24 / 49, "Angular velocity: 547.3"},
-                          Case{{30, 30}, 3, 180, "Angular velocity: 180"}}) {  // above full: full
+    for (const Case& c :
+         {Case{{7, 7, 7, 7, 7, 7, 7}, 3, 180, "Angular velocity: 180"},
+          Case{{1}, 15 - 12.0f / 49, 900 - 720.0f / 49, "Angular velocity: 885.3"},
+          Case{{10, 10, 4}, 15 - 12.0f * 24 / 49, 900 - 720.0f * 24 / 49, "Angular velocity: 547.3"},
+          Case{{30, 30}, 3, 180, "Angular velocity: 180"}}) {  // above full: full
         std::vector<Clutcher*> segments = chain({0, 5}, c.health);
         engine::LogCapture log;
         segments[0]->CalculateSpeed();
@@ -177,7 +186,8 @@ TEST_F(ClutcherTest, KillingAMiddleSegmentClosesTheGapAtCatchUpSpeed) {
     EXPECT_EQ(gm->gameState, 2) << "segments remain";
     Vec2 before = at(s[2]);
     frame();
-    EXPECT_NEAR(Vec2::distance(before, at(s[2])), 30 * 1.0f / 60, 1e-4) << "far from its place: full catch-up speed";
+    EXPECT_NEAR(Vec2::distance(before, at(s[2])), 30 * 1.0f / 60, 1e-4)
+        << "far from its place: full catch-up speed";
     frames(6);
     EXPECT_NEAR(gap(s[0], s[2]), 1, 1e-4);
 }
@@ -265,12 +275,12 @@ TEST_F(ClutcherTest, RealChainSnakesAfterTheFigure) {
     }
     const Vec2 toFigure = (position() - at(s[0])).normalized();
     EXPECT_GT(Vec2::dot(s[0]->facing(), toFigure), 0.9f) << "the head is on the figure's trail";
-    for (size_t i = 1; i < s.size(); ++i)
-        expectSpacing(s[i - 1], s[i], s[0]->headSpeed(), i);
+    for (size_t i = 1; i < s.size(); ++i) expectSpacing(s[i - 1], s[i], s[0]->headSpeed(), i);
     // Not a straight rod: the bends show in the directions of the links.
     float least = 1;
     for (size_t i = 2; i < s.size(); ++i)
-        least = std::min(least, Vec2::dot((at(s[i - 1]) - at(s[i])).normalized(), (at(s[i - 2]) - at(s[i - 1])).normalized()));
+        least = std::min(least, Vec2::dot((at(s[i - 1]) - at(s[i])).normalized(),
+                                          (at(s[i - 2]) - at(s[i - 1])).normalized()));
     EXPECT_LT(least, 0.999f);
 }
 
