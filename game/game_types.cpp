@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "game/enemies/basic_enemy.h"
+#include "game/enemies/clutcher.h"
 #include "game/enemies/dummy_enemy.h"
 #include "game/enemies/enemy_death.h"
 #include "game/enemies/raybringer.h"
@@ -83,6 +84,7 @@ void registerMenu(engine::TypeRegistry& r) {
 
 void registerEnemies(engine::TypeRegistry& r) {
     r.addComponent<BasicEnemy>("BasicEnemy");
+    r.addComponent<Clutcher>("Clutcher");
     r.addComponent<DummyEnemy>("DummyEnemy");
     r.addComponent<enemyDeath>("enemyDeath");
     r.addComponent<Raybringer>("Raybringer");

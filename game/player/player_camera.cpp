@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/raybringer.h"
+#include "game/enemies/clutcher.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/ui/ui_orientation_script.h"
@@ -28,14 +29,10 @@ engine::Vec3 bossPosition(const engine::World& world) {
             if (e->IsBoss && e->enemyType == type) return e->transform().position();
     }
     if (const Raybringer* r = world.findFirst<Raybringer>()) return r->transform().position();
+    std::vector<Clutcher*> segments = world.findAll<Clutcher>();
     engine::Vec3 sum{0, 0, 0};
-    int segments = 0;
-    for (BasicEnemy* e : enemies) {
-        if (!e->IsBoss || e->enemyType != 4) continue;
-        sum = sum + e->transform().position();
-        ++segments;
-    }
-    if (segments > 0) return sum * (1.0f / static_cast<float>(segments));
+    for (Clutcher* c : segments) sum = sum + c->transform().position();
+    if (!segments.empty()) return sum * (1.0f / static_cast<float>(segments.size()));
     return {0, 0, 0};
 }
 

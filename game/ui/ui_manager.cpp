@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
-#include "game/enemies/enemy_kind.h"
+#include "game/enemies/clutcher.h"
 #include "game/enemies/raybringer.h"
 
 namespace dashlight {
@@ -97,11 +97,9 @@ void UIManager::UpdateBossData(int id) {
     auto enemies = world().findAll<BasicEnemy>();
     if (id == 4) {
         int sum = 0;
-        for (BasicEnemy* e : enemies) {
-            EnemyKind* k = e->kind();
-            if ((k && k->IsChainSegment()) || (!k && e->IsBoss && e->enemyType == 4)) sum += e->health;
-        }
-        f = float(sum) / float(ClutcherMaxHealth);
+        for (Clutcher* c : world().findAll<Clutcher>())
+            if (auto* e = c->gameObject().getComponent<BasicEnemy>()) sum += e->health;
+        f = float(sum) / Clutcher::_maxHealth;
     } else if (id == 5) {
         if (Raybringer* r = world().findFirst<Raybringer>())
             if (const BasicEnemy* e = r->gameObject().getComponent<BasicEnemy>())

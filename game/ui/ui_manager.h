@@ -33,9 +33,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> BossHealthBars;
     bool isPortrait = false;
 
-    // The chain boss's full health, the sum over its segments (its bar is the sum over the living ones).
-    static inline int ClutcherMaxHealth = 8 * 6;
-
     void UpdateHealth(int h);
     void UpdateCombo(int c);
     void UpdateMainCombo(int m);

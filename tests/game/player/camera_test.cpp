@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/enemies/clutcher.h"
 #include "game/enemies/raybringer.h"
 #include "game/flow/game_manager.h"
 #include "game/player/camera_follow.h"
@@ -53,6 +54,7 @@ protected:
         e->IsBoss = true;
         e->enemyType = type;
         if (type == 5) e->gameObject().addComponent<Raybringer>();
+        if (type == 4) e->gameObject().addComponent<Clutcher>();  // a segment of the chain
         return e;
     }
     // One zoom step as the figure takes it in a frame of dt seconds.

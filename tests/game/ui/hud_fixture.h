@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
+#include "game/enemies/clutcher.h"
 #include "game/enemies/raybringer.h"
 #include "game/support/game_world.h"
 #include "game/ui/ui_manager.h"
@@ -67,6 +68,7 @@ protected:
         world->beginBatch();
         BasicEnemy* e = o->addComponent<BasicEnemy>();
         if (type == 5) o->addComponent<Raybringer>();
+        if (type == 4) o->addComponent<Clutcher>();  // the chain boss is found by its segments
         world->endBatch();
         e->IsBoss = true;
         e->enemyType = type;

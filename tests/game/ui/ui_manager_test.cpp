@@ -109,9 +109,9 @@ TEST_F(HudTest, BossBarOfTheKindShowsAndEveryFillTakesTheBossHealth) {
         int maxHealth;
         float fill;
     };
-    const int chain = UIManager::ClutcherMaxHealth;
+    const float chain = Clutcher::_maxHealth;
     for (const Case& c : {Case{3, {6}, 8, 0.75f}, Case{5, {1}, 3, 1.0f / 3}, Case{6, {8}, 8, 1},
-                          Case{4, {8, 8, 4}, 8, 20.0f / float(chain)}}) {
+                          Case{4, {8, 8, 4}, 8, 20.0f / chain}}) {
         std::vector<BasicEnemy*> made;
         for (int h : c.health) made.push_back(boss(c.id, h, c.maxHealth));
         boss(c.id == 3 ? 5 : 3, 1, 100);  // another kind's boss does not count
