@@ -171,9 +171,20 @@ TEST_F(HunterTest, ABodyKilledJustBeforeAStrikeDoesNotComeBack) {
     // Killed on its last ghost frame (by a blast, say): the strike in the next frame must not bring
     // the dying body back into contacts.
     body->IncrementHealth(-30);
+    // The dying body is removed at the end of the frame: look at it after the strike step and the
+    // contacts have run.
+    engine::Ref<engine::GameObject> dying(&body->gameObject());
+    bool outAfterTheStrike = true, ghostAfterTheStrike = true;
+    world->onPhase = [&](engine::FramePhase p) {
+        if (p != engine::FramePhase::LateUpdate || !dying) return;
+        outAfterTheStrike = dying->activeSelf();
+        ghostAfterTheStrike = ghostOut();
+    };
     frame();
-    EXPECT_FALSE(ghostOut());
-    EXPECT_FALSE(bodyOut());
+    world->onPhase = nullptr;
+    EXPECT_FALSE(ghostAfterTheStrike);
+    EXPECT_FALSE(outAfterTheStrike);
+    EXPECT_FALSE(dying);
 }
 
 TEST_F(HunterTest, AHunterSwitchedOffAndOnAgainStartsItsCycleOver) {
