@@ -5,6 +5,7 @@
 #include "game/enemies/clutcher.h"
 #include "game/enemies/dummy_enemy.h"
 #include "game/enemies/enemy_death.h"
+#include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
@@ -88,6 +89,7 @@ void registerEnemies(engine::TypeRegistry& r) {
     r.addComponent<DummyEnemy>("DummyEnemy");
     r.addComponent<enemyDeath>("enemyDeath");
     r.addComponent<Raybringer>("Raybringer");
+    r.addComponent<Hunter>("Hunter");
 }
 
 void registerScreens(engine::TypeRegistry& r) {

@@ -7,8 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/enemies/basic_enemy.h"
-#include "game/enemies/raybringer.h"
 #include "game/enemies/clutcher.h"
+#include "game/enemies/hunter.h"
+#include "game/enemies/raybringer.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/ui/ui_orientation_script.h"
@@ -20,11 +21,13 @@ namespace {
 
 // Where the boss in play stands: the hunter, else the gunner, else the raybringer, else the middle
 // of the chain's segments, else the origin.
-// Until the boss kinds have components of their own, they are told apart by the enemy type of a
-// boss's BasicEnemy (3 hunter, 6 gunner, 5 raybringer, 4 chain); the kinds replace this lookup.
+// The hunter is found by its own component (its position is the parent's, which is what moves).
+// Until the other boss kinds have components of their own, they are told apart by the enemy type of
+// a boss's BasicEnemy (6 gunner, 5 raybringer, 4 chain); the kinds replace this lookup.
 engine::Vec3 bossPosition(const engine::World& world) {
+    if (const Hunter* h = world.findFirst<Hunter>()) return h->transform().position();
     std::vector<BasicEnemy*> enemies = world.findAll<BasicEnemy>();
-    for (int type : {3, 6}) {
+    for (int type : {6}) {
         for (BasicEnemy* e : enemies)
             if (e->IsBoss && e->enemyType == type) return e->transform().position();
     }

@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/clutcher.h"
+#include "game/enemies/enemy_kind.h"
+#include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 
 namespace dashlight {
@@ -103,6 +105,12 @@ void UIManager::UpdateBossData(int id) {
     } else if (id == 5) {
         if (Raybringer* r = world().findFirst<Raybringer>())
             if (const BasicEnemy* e = r->gameObject().getComponent<BasicEnemy>())
+                f = e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
+    } else if (id == 3) {
+        // The hunter's body is out of play between strikes, so it is looked for among inactive
+        // children too.
+        if (Hunter* h = world().findFirst<Hunter>())
+            if (BasicEnemy* e = h->gameObject().getComponentInChildren<BasicEnemy>(true))
                 f = e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
     } else {
         for (BasicEnemy* e : enemies)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/enemies/clutcher.h"
+#include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 #include "game/flow/game_manager.h"
 #include "game/player/camera_follow.h"
@@ -49,12 +50,20 @@ protected:
         gm->gameState = 2;
         return gm;
     }
+    // The hunter (type 3) stands where its parent stands: the boss enemy is its body child.
     BasicEnemy* boss(int type, engine::Vec2 at) {
         BasicEnemy* e = makeEnemy(at, 8, 0.3f, "Boss " + std::to_string(type));
         e->IsBoss = true;
         e->enemyType = type;
         if (type == 5) e->gameObject().addComponent<Raybringer>();
         if (type == 4) e->gameObject().addComponent<Clutcher>();  // a segment of the chain
+        if (type == 3) {
+            engine::GameObject* root = make("Hunter");
+            root->transform().setPosition(Vec3(at));
+            e->transform().setParent(root);
+            e->transform().setLocalPosition(Vec3(0, 0, 0));
+            root->addComponent<Hunter>()->HunterBody = &e->gameObject();
+        }
         return e;
     }
     // One zoom step as the figure takes it in a frame of dt seconds.
@@ -133,7 +142,7 @@ TEST_F(CameraTest, BossZoomStaysBeyondLockOnUntilTheFightEnds) {
     player->SetCameraDistance();
     float near = player->bossOrthSize;
     EXPECT_GT(near, 0);
-    b->transform().setPosition(Vec3(20, 0, 0));
+    b->transform().parent()->transform().setPosition(Vec3(20, 0, 0));
     player->SetCameraDistance();
     EXPECT_EQ(player->bossOrthSize, near);
     gm->gameState = 1;

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/clutcher.h"
+#include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 #include "game/support/game_world.h"
 #include "game/ui/ui_manager.h"
@@ -63,12 +64,16 @@ protected:
         return out;
     }
 
+    // The hunter (type 3) is built as its template is: the BasicEnemy on a body child, which is out
+    // of play while the hunter tracks.
     BasicEnemy* boss(int type, int health, int maxHealth) {
-        engine::GameObject* o = make("Boss");
+        engine::GameObject* root = type == 3 ? make("Hunter") : nullptr;
+        engine::GameObject* o = make("Boss", root);
         world->beginBatch();
         BasicEnemy* e = o->addComponent<BasicEnemy>();
         if (type == 5) o->addComponent<Raybringer>();
         if (type == 4) o->addComponent<Clutcher>();  // the chain boss is found by its segments
+        if (root) root->addComponent<Hunter>()->HunterBody = o;
         world->endBatch();
         e->IsBoss = true;
         e->enemyType = type;

@@ -121,6 +121,7 @@ TEST_F(HudTest, BossBarOfTheKindShowsAndEveryFillTakesTheBossHealth) {
         EXPECT_EQ(barsShown(), want) << "kind " << c.id;
         for (auto& img : hud->BossHealthBarImages) EXPECT_NEAR(img->fillAmount, c.fill, 1e-5) << "kind " << c.id;
         for (BasicEnemy* e : world->findAll<BasicEnemy>()) world->destroy(&e->gameObject());
+        for (Hunter* h : world->findAll<Hunter>()) world->destroy(&h->gameObject());
         world->flushDestroyed();
     }
 }
