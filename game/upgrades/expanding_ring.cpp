@@ -8,7 +8,8 @@
 
 namespace dashlight {
 
-void ExpandingRing::onStart() {
+// At creation, not at the first frame: an effect made during an update is drawn that same frame.
+void ExpandingRing::onCreate() {
     fullScale_ = transform().localScale();
     if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>()) alpha_ = sprite->color.a;
     apply(0);

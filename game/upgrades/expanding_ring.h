@@ -13,7 +13,7 @@ public:
     float Duration = 0.4f;    // seconds of game time to reach full size
     float StartScale = 0.2f;  // fraction of the full scale at the start
 
-    void onStart() override;
+    void onCreate() override;
     void onUpdate() override;
     static void fields(engine::Fields<ExpandingRing>& f) {
         f("Duration", &ExpandingRing::Duration)("StartScale", &ExpandingRing::StartScale);

@@ -126,7 +126,7 @@ TEST_F(PushTest, APushOnTheLastHealthEndsTheRun) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(PushTest, NoPushFromAReAimedDashALockedUpgradeOrAnotherFigure) {
+TEST_F(PushTest, NoPushFromAReAimedDashOrALockedUpgrade) {
     ChainDash chain;
     chain.Unlocked = true;
     player->ChainDashUpgrade.ptr = &chain;
