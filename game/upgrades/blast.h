@@ -7,7 +7,7 @@
 namespace dashlight {
 
 class Blast : public BaseUpgrade {
-public:
+  public:
     float BlastRangeMult = 0.25f;
     engine::TemplateRef BlastPrefab;
 

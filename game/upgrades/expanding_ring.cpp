@@ -25,7 +25,8 @@ void ExpandingRing::apply(float t) {
     const float eased = 1 - (1 - t) * (1 - t);
     const float s = StartScale + (1 - StartScale) * eased;
     transform().setLocalScale({fullScale_.x * s, fullScale_.y * s, fullScale_.z});
-    if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>()) sprite->color.a = alpha_ * (1 - t * t);
+    if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>())
+        sprite->color.a = alpha_ * (1 - t * t);
 }
 
 }  // namespace dashlight

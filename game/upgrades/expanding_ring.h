@@ -9,7 +9,7 @@
 namespace dashlight {
 
 class ExpandingRing : public engine::Component {
-public:
+  public:
     float Duration = 0.4f;    // seconds of game time to reach full size
     float StartScale = 0.2f;  // fraction of the full scale at the start
 
@@ -19,7 +19,7 @@ public:
         f("Duration", &ExpandingRing::Duration)("StartScale", &ExpandingRing::StartScale);
     }
 
-private:
+  private:
     void apply(float t);
     engine::Vec3 fullScale_{1, 1, 1};
     float alpha_ = 1;

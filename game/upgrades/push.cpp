@@ -20,7 +20,8 @@ void Push::Execute() {
     // A re-aimed jump never pushes.
     if (player->chainCombo > 0) return;
     const engine::Vec2 here = player->transform().position().xy();
-    if (engine::Vec2::distance(player->targetLocation, here) > player->GetJumpDistance() * MaxTriggerMultiplier)
+    if (engine::Vec2::distance(player->targetLocation, here) >
+        player->GetJumpDistance() * MaxTriggerMultiplier)
         return;
 
     // The tap was on the figure itself: no jump, and the damage below leaves the combo alone.
@@ -44,7 +45,8 @@ void Push::DoPush() {
         engine::GameObject& o = c->gameObject();
         if (o.destroyed()) continue;
         // The chain boss takes a stun instead of a shove.
-        if (EnemyKind* kind = o.getComponent<EnemyKind>(); kind && kind->StunForDuration(StunDuration)) continue;
+        if (EnemyKind* kind = o.getComponent<EnemyKind>(); kind && kind->StunForDuration(StunDuration))
+            continue;
 
         const engine::Vec2 away = (o.transform().position().xy() - centre).normalized();
         engine::Rigidbody* body = o.getComponent<engine::Rigidbody>();

@@ -7,7 +7,7 @@
 namespace dashlight {
 
 class Push : public BaseUpgrade {
-public:
+  public:
     float MaxTriggerMultiplier = 0.1f;
     float EffectSizeMultiplier = 0.25f;
     float EffectForce = 1;
@@ -21,8 +21,10 @@ public:
 
     static void fields(engine::Fields<Push>& f) {
         baseFields(f);
-        f("MaxTriggerMultiplier", &Push::MaxTriggerMultiplier)("EffectSizeMultiplier", &Push::EffectSizeMultiplier);
-        f("EffectForce", &Push::EffectForce)("StunDuration", &Push::StunDuration)("PushPrefab", &Push::PushPrefab);
+        f("MaxTriggerMultiplier", &Push::MaxTriggerMultiplier)("EffectSizeMultiplier",
+                                                               &Push::EffectSizeMultiplier);
+        f("EffectForce", &Push::EffectForce)("StunDuration", &Push::StunDuration)("PushPrefab",
+                                                                                  &Push::PushPrefab);
     }
 };
 

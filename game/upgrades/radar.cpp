@@ -13,7 +13,9 @@ void Radar::onStart() {
     if (!targetObject) show(false);
 }
 
-engine::GameObject* Radar::target() const { return targetObject.get(); }
+engine::GameObject* Radar::target() const {
+    return targetObject.get();
+}
 
 engine::Vec2 Radar::centre() const {
     const engine::GameObject* parent = transform().parent();

@@ -15,7 +15,7 @@ class GameObject;
 namespace dashlight {
 
 class Radar : public engine::Component {
-public:
+  public:
     std::string TargetTag = "Star";
 
     // Picks the active object with the tag nearest to the parent (the first one on a tie) and shows
@@ -31,7 +31,7 @@ public:
     // Within this angle of its target the radar rests.
     static constexpr float restAngle = 5;
 
-private:
+  private:
     engine::Vec2 centre() const;
     void show(bool on);
     engine::Ref<engine::GameObject> targetObject;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/player/player_fixture.h"
 #include "game/upgrades/blast.h"
 #include "game/upgrades/chain_dash.h"
-#include "game/player/player_fixture.h"
 
 using namespace dashlight;
 using engine::Vec2;
@@ -103,7 +103,8 @@ TEST_F(BlastTest, StrikesEveryEnemyColliderThatReachesIntoTheRadius) {
         SCOPED_TRACE(c.what);
         player->JumpDistanceBonus = c.bonus;
         BasicEnemy* e = makeEnemy(c.at, 5, c.radius);
-        for (int i = 1; i < c.colliders; ++i) e->gameObject().addComponent<engine::Collider>()->setRadius(c.radius);
+        for (int i = 1; i < c.colliders; ++i)
+            e->gameObject().addComponent<engine::Collider>()->setRadius(c.radius);
         armed();
         blast.Execute();
         EXPECT_EQ(e->health, c.healthAfter);

@@ -24,10 +24,10 @@ TEST_F(ExpandingRingTest, GrowsWithAnEasedCurveWhileItFadesOut) {
         int frames;  // run before the look
         float scale, alpha;
     } steps[] = {
-        {0, 0.5f, 0.8f},      // as made, before any frame
-        {12, 1.625f, 0.6f},   // halfway: 0.25 + 0.75 x (1 - 0.5^2) of full, alpha x (1 - 0.5^2)
-        {12, 2.0f, 0.0f},     // done
-        {30, 2.0f, 0.0f},     // and stays so
+        {0, 0.5f, 0.8f},     // as made, before any frame
+        {12, 1.625f, 0.6f},  // halfway: 0.25 + 0.75 x (1 - 0.5^2) of full, alpha x (1 - 0.5^2)
+        {12, 2.0f, 0.0f},    // done
+        {30, 2.0f, 0.0f},    // and stays so
     };
     for (const Step& s : steps) {
         frames(s.frames);

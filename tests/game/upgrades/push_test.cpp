@@ -9,9 +9,9 @@
 
 #include "game/enemies/bullet.h"
 #include "game/enemies/enemy_kind.h"
+#include "game/player/player_fixture.h"
 #include "game/upgrades/chain_dash.h"
 #include "game/upgrades/push.h"
-#include "game/player/player_fixture.h"
 
 using namespace dashlight;
 using engine::Vec2;
@@ -38,7 +38,9 @@ class PushTest : public dashlight::testing::PlayerFixture {
     }
     // The largest tap distance that still pushes: R x MaxTriggerMultiplier.
     float reach() const { return player->GetJumpDistance() * push.MaxTriggerMultiplier; }
-    engine::Rigidbody* bodyOf(engine::Component* c) { return c->gameObject().getComponent<engine::Rigidbody>(); }
+    engine::Rigidbody* bodyOf(engine::Component* c) {
+        return c->gameObject().getComponent<engine::Rigidbody>();
+    }
     Bullet* makeBullet(Vec2 at, Vec2 heading, float speed) {
         engine::GameObject* o = make("Bullet");
         o->transform().setPosition(engine::Vec3(at));
