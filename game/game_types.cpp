@@ -26,10 +26,12 @@
 #include "game/upgrades/blast.h"
 #include "game/upgrades/chain_dash.h"
 #include "game/upgrades/detector.h"
+#include "game/upgrades/expanding_ring.h"
 #include "game/upgrades/fast_travel.h"
 #include "game/upgrades/pioneer_star.h"
 #include "game/upgrades/pull.h"
 #include "game/upgrades/push.h"
+#include "game/upgrades/radar.h"
 #include "game/upgrades/range_upgrade.h"
 #include "game/upgrades/sacrifice_star.h"
 #include "game/player/shake_script.h"
@@ -68,6 +70,8 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addAsset<SacrificeStar>("SacrificeStar");
     r.addComponent<UpgradeButton>("UpgradeButton");
     r.addComponent<UpgradeManager>("UpgradeManager");
+    r.addComponent<Radar>("Radar");
+    r.addComponent<ExpandingRing>("ExpandingRing");
 }
 
 void registerMenu(engine::TypeRegistry& r) {

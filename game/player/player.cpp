@@ -142,7 +142,8 @@ void Player::JumpStart(engine::Vec2 pos) {
         if (hub) hub->Notify(Notifications::JumpStart);
         hitFlag = false;
         healthFlag = true;
-        chainCombo = chainCombo + 1;
+        // A listener may have called the jump off (the push): a standing figure has no chain.
+        chainCombo = jumping ? chainCombo + 1 : 0;
     } else if (hitFlag && ChainDashUpgrade && ChainDashUpgrade->Unlocked) {
         // A chain dash: the dash that has hit something turns toward the new point mid-flight.
         if (hub) hub->Notify(Notifications::JumpEnd);

@@ -1,5 +1,6 @@
 #pragma once
-// Detector: radars point at the nearest star.
+// Detector: the radars circling the figure point at the nearest star (and whatever else they are
+// tuned to). Without it they never pick a target and stay hidden.
 #include "engine/core/fields.h"
 #include "game/upgrades/base_upgrade.h"
 
@@ -7,6 +8,8 @@ namespace dashlight {
 
 class Detector : public BaseUpgrade {
   public:
+    // Hooked to a hub list by the scene: every radar in the scene looks for its nearest target.
+    void Execute() override;
     static void fields(engine::Fields<Detector>& f) { baseFields(f); }
 };
 
