@@ -1,8 +1,13 @@
 #include "game/upgrades/star_travel_button.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/player/player.h"
+#include "game/ui/ui_orientation_script.h"
 #include "game/upgrades/fast_travel.h"
 
 namespace dashlight {
@@ -14,6 +19,19 @@ void StarTravelButton::onCreate() {
             if (StarTravelButton* b = self.get()) b->Press();
         });
     }
+}
+
+void StarTravelButton::onStart() { startScale_ = transform().localScale(); }
+
+void StarTravelButton::onUpdate() {
+    const Player* player = Player::GetPlayer;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!player || !cam) return;
+    // The figure's base zoom, as its camera steps take it: portrait shows the landscape view turned.
+    float base = player->defaultOrthSize;
+    if (UIOrientationScript::currentIsPortrait()) base *= 16.0f / 9.0f;
+    const float k = base > 0 ? std::max(1.0f, cam->orthographicSize / base) : 1.0f;
+    transform().setLocalScale(startScale_ * k);
 }
 
 engine::GameObject* StarTravelButton::star() const {

@@ -199,6 +199,17 @@ TEST_F(MovementUpgradeTest, AStarTemplatesTravelButtonChoosesItsStar) {
         EXPECT_EQ(travel.targetStar(), star);
         EXPECT_EQ(player->targetLocation, Vec2(12, 5));
         EXPECT_FALSE(FastTravel::MapToggled);
+
+        // Zoomed out to the map, the button keeps its size on screen; at the base zoom it is as made.
+        const engine::Vec3 made = image->transform().localScale();
+        FastTravel::MapToggled = true;  // the figure's camera steps hold the map zoom
+        camera->orthographicSize = 75;
+        frame();
+        EXPECT_NEAR(image->transform().localScale().x, made.x * 15, 1e-3);
+        FastTravel::MapToggled = false;
+        camera->orthographicSize = 5;
+        frame();
+        EXPECT_NEAR(image->transform().localScale().x, made.x, 1e-6);
     }
 }
 
