@@ -173,6 +173,31 @@ TEST_F(MovementUpgradeTest, ATravelRequestedMidDashFollowsTheSecondTapRulesAndCl
     EXPECT_EQ(player->targetLocation, Vec2(0, 3)) << "no hit yet and no chain dash: ignored";
 }
 
+// A tap on the way to a far star must not cut the trip short to the jump range from where the figure
+// is then; a chain dash re-aimed from it is an ordinary dash again.
+TEST_F(MovementUpgradeTest, ATapDuringTheTripKeepsTheStarAsTheDestination) {
+    ChainDash chain;
+    chain.Unlocked = true;
+    player->ChainDashUpgrade.ptr = &chain;
+    engine::GameObject* star = makeStar({30, 0});
+    travel.Execute();
+    travel.SetTarget(star);
+    frames(3);
+    ASSERT_TRUE(player->jumping);
+    player->JumpStart({position().x, 5});  // no hit yet: only the clamp runs
+    EXPECT_EQ(player->targetLocation, Vec2(30, 0));
+    dashToEnd(2000);
+    EXPECT_EQ(position(), Vec2(30, 0));
+
+    travel.Execute();
+    travel.SetTarget(star);
+    player->transform().setPosition(engine::Vec3(-10, 0, 0));
+    frames(3);
+    player->hitFlag = true;
+    player->JumpStart({position().x + 20, 0});
+    EXPECT_NEAR(engine::Vec2::distance(player->targetLocation, position()), Player::JumpDistance, 1e-4);
+}
+
 // The real star templates: their travel button picks their own star and is the image that the run
 // start and the boss fights show and hide.
 TEST_F(MovementUpgradeTest, AStarTemplatesTravelButtonChoosesItsStar) {
