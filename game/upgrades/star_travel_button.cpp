@@ -31,7 +31,9 @@ void StarTravelButton::onUpdate() {
     float base = player->defaultOrthSize;
     if (UIOrientationScript::currentIsPortrait()) base *= 16.0f / 9.0f;
     const float k = base > 0 ? std::max(1.0f, cam->orthographicSize / base) : 1.0f;
-    transform().setLocalScale(startScale_ * k);
+    // Set only on a change: a moved transform makes its canvas lay out again.
+    const engine::Vec3 scale = startScale_ * k;
+    if (!(transform().localScale() == scale)) transform().setLocalScale(scale);
 }
 
 engine::GameObject* StarTravelButton::star() const {
