@@ -148,7 +148,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         // A chain dash: the dash that has hit something turns toward the new point mid-flight.
         if (hub) hub->Notify(Notifications::JumpEnd);
         targetLocation = pos;
-        farJump_ = false;
+        farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
         if (Playable && Observer::GetObserver) Observer::GetObserver->Notify(Notifications::JumpStart);
         hitFlag = false;

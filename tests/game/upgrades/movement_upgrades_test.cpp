@@ -196,6 +196,16 @@ TEST_F(MovementUpgradeTest, ATapDuringTheTripKeepsTheStarAsTheDestination) {
     player->hitFlag = true;
     player->JumpStart({position().x + 20, 0});
     EXPECT_NEAR(engine::Vec2::distance(player->targetLocation, position()), Player::JumpDistance, 1e-4);
+
+    // A chain dash re-aimed from the map at a star is a trip again.
+    frames(2);
+    player->hitFlag = true;
+    travel.Execute();
+    travel.SetTarget(star);
+    ASSERT_EQ(player->targetLocation, Vec2(30, 0));
+    frames(2);
+    player->JumpStart({position().x, 5});
+    EXPECT_EQ(player->targetLocation, Vec2(30, 0));
 }
 
 // The real star templates: their travel button picks their own star and is the image that the run
