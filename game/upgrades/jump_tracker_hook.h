@@ -8,7 +8,7 @@
 namespace dashlight {
 
 class JumpTrackerHook : public engine::Component {
-public:
+  public:
     engine::AssetRef<Pull> Upgrade;
 
     void onCreate() override;

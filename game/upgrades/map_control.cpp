@@ -22,7 +22,9 @@ void MapControl::PressMap() {
     if (FastTravel* ft = Upgrade.get()) ft->Execute();
 }
 
-void MapControl::PressClose() { FastTravel::MapToggled = false; }
+void MapControl::PressClose() {
+    FastTravel::MapToggled = false;
+}
 
 void MapControl::Refresh() {
     const bool owned = Upgrade && Upgrade->Unlocked;

@@ -15,7 +15,7 @@ class Button;
 namespace dashlight {
 
 class MapControl : public engine::Component {
-public:
+  public:
     engine::AssetRef<FastTravel> Upgrade;
     engine::Ref<engine::Button> MapButton;
     engine::Ref<engine::Button> CloseButton;
@@ -29,7 +29,8 @@ public:
     void onUpdate() override { Refresh(); }
 
     static void fields(engine::Fields<MapControl>& f) {
-        f("Upgrade", &MapControl::Upgrade)("MapButton", &MapControl::MapButton)("CloseButton", &MapControl::CloseButton);
+        f("Upgrade", &MapControl::Upgrade)("MapButton", &MapControl::MapButton)("CloseButton",
+                                                                                &MapControl::CloseButton);
     }
 };
 

@@ -17,7 +17,7 @@ class GameObject;
 namespace dashlight {
 
 class Pull : public BaseUpgrade {
-public:
+  public:
     float SkillTriggerDistance = 0.2f;
     // Pull radius as a fraction of the jump range.
     float PullRangeMultiplier = 0.5f;
@@ -36,11 +36,13 @@ public:
 
     static void fields(engine::Fields<Pull>& f) {
         baseFields(f);
-        f("SkillTriggerDistance", &Pull::SkillTriggerDistance)("PullRangeMultiplier", &Pull::PullRangeMultiplier);
-        f("SkillAngle", &Pull::SkillAngle)("SkillForce", &Pull::SkillForce)("JumpTrackerPrefab", &Pull::JumpTrackerPrefab);
+        f("SkillTriggerDistance", &Pull::SkillTriggerDistance)("PullRangeMultiplier",
+                                                               &Pull::PullRangeMultiplier);
+        f("SkillAngle", &Pull::SkillAngle)("SkillForce", &Pull::SkillForce)("JumpTrackerPrefab",
+                                                                            &Pull::JumpTrackerPrefab);
     }
 
-private:
+  private:
     engine::Vec2 jumpingFrom{0, 0};
     engine::Vec2 LastJumpTracker{0, 0};
     engine::Ref<engine::GameObject> _trackerSprite;

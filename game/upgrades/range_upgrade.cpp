@@ -11,7 +11,8 @@ void RangeUpgrade::Execute() {
     Player* player = Player::GetPlayer;
     if (!player) return;
     player->TitanSlayerFlag = player->NoHitCombo >= TitanSlayerLimit;
-    player->JumpDistanceBonus = std::min(DistancePerCombo * static_cast<float>(player->NoHitCombo), DistanceBonusCap);
+    player->JumpDistanceBonus =
+        std::min(DistancePerCombo * static_cast<float>(player->NoHitCombo), DistanceBonusCap);
     BaseUpgrade::Execute();
 }
 

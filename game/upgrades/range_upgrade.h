@@ -8,7 +8,7 @@
 namespace dashlight {
 
 class RangeUpgrade : public BaseUpgrade {
-public:
+  public:
     float DistancePerCombo = 0.2105f;
     float DistanceBonusCap = 4;
     // The no-hit combo from which big enemies can be hurt.
@@ -18,7 +18,8 @@ public:
 
     static void fields(engine::Fields<RangeUpgrade>& f) {
         baseFields(f);
-        f("DistancePerCombo", &RangeUpgrade::DistancePerCombo)("DistanceBonusCap", &RangeUpgrade::DistanceBonusCap);
+        f("DistancePerCombo", &RangeUpgrade::DistancePerCombo)("DistanceBonusCap",
+                                                               &RangeUpgrade::DistanceBonusCap);
     }
 };
 

@@ -21,7 +21,9 @@ void StarTravelButton::onCreate() {
     }
 }
 
-void StarTravelButton::onStart() { startScale_ = transform().localScale(); }
+void StarTravelButton::onStart() {
+    startScale_ = transform().localScale();
+}
 
 void StarTravelButton::onUpdate() {
     const Player* player = Player::GetPlayer;

@@ -13,7 +13,7 @@ class GameObject;
 namespace dashlight {
 
 class StarTravelButton : public engine::Component {
-public:
+  public:
     // The star the button sends the figure to.
     engine::GameObject* star() const;
     void Press();
@@ -22,7 +22,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-private:
+  private:
     engine::Vec3 startScale_{1, 1, 1};
 };
 

@@ -54,8 +54,8 @@ TEST_F(MovementUpgradeTest, RangeFollowsTheComboUpToItsCapAndTheTitanSlayerFromT
         int combo;
         float bonus;
         bool titan;
-    } cases[] = {{0, 0, false},   {1, 0.2105f, false}, {19, 3.9995f, false}, {20, 4, false},
-                 {29, 4, false},  {30, 4, true},       {250, 4, true}};
+    } cases[] = {{0, 0, false},  {1, 0.2105f, false}, {19, 3.9995f, false}, {20, 4, false},
+                 {29, 4, false}, {30, 4, true},       {250, 4, true}};
     for (const Case& c : cases) {
         player->NoHitCombo = c.combo;
         range.Execute();
@@ -296,7 +296,9 @@ class PullTest : public dashlight::testing::PlayerFixture {
     }
     // An enemy that does not home, so only the pull moves it.
     BasicEnemy* still(Vec2 at) { return makeEnemy(at, 1, 0.2f); }
-    Vec2 velocityOf(BasicEnemy* e) const { return e->gameObject().getComponent<engine::Rigidbody>()->velocity(); }
+    Vec2 velocityOf(BasicEnemy* e) const {
+        return e->gameObject().getComponent<engine::Rigidbody>()->velocity();
+    }
     Pull pull;
 };
 
@@ -348,13 +350,13 @@ TEST_F(PullTest, OnlyEnemiesBehindTheFigureInsideHalfTheRangeAndTheConeArePulled
         Vec2 at;
         bool pulled;
     } cases[] = {
-        {{3, 0}, true},                // straight behind
-        {{3, 0.95f}, true},            // 43.5 degrees off
-        {{3, 1.1f}, false},            // 47.7 degrees off
-        {{2 + r - 0.05f, 0}, true},    // inside the radius
-        {{2 + r + 0.3f, 0}, false},    // beyond it, collider and all
-        {{1, 0}, false},               // ahead, on the way to the target
-        {{2, 1.5f}, false},            // beside
+        {{3, 0}, true},              // straight behind
+        {{3, 0.95f}, true},          // 43.5 degrees off
+        {{3, 1.1f}, false},          // 47.7 degrees off
+        {{2 + r - 0.05f, 0}, true},  // inside the radius
+        {{2 + r + 0.3f, 0}, false},  // beyond it, collider and all
+        {{1, 0}, false},             // ahead, on the way to the target
+        {{2, 1.5f}, false},          // beside
     };
     std::vector<BasicEnemy*> enemies;
     for (const Case& c : cases) enemies.push_back(still(c.at));
