@@ -28,12 +28,15 @@
 #include "game/upgrades/detector.h"
 #include "game/upgrades/expanding_ring.h"
 #include "game/upgrades/fast_travel.h"
+#include "game/upgrades/jump_tracker_hook.h"
+#include "game/upgrades/map_control.h"
 #include "game/upgrades/pioneer_star.h"
 #include "game/upgrades/pull.h"
 #include "game/upgrades/push.h"
 #include "game/upgrades/radar.h"
 #include "game/upgrades/range_upgrade.h"
 #include "game/upgrades/sacrifice_star.h"
+#include "game/upgrades/star_travel_button.h"
 #include "game/player/shake_script.h"
 #include "game/ui/ui_orientation_script.h"
 #include "game/player/camera_follow.h"
@@ -72,6 +75,9 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addComponent<UpgradeManager>("UpgradeManager");
     r.addComponent<Radar>("Radar");
     r.addComponent<ExpandingRing>("ExpandingRing");
+    r.addComponent<JumpTrackerHook>("JumpTrackerHook");
+    r.addComponent<MapControl>("MapControl");
+    r.addComponent<StarTravelButton>("StarTravelButton");
 }
 
 void registerMenu(engine::TypeRegistry& r) {

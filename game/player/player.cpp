@@ -138,6 +138,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         targetLocation = pos;
         keepCombo = false;
         jumping = true;
+        farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
         if (hub) hub->Notify(Notifications::JumpStart);
         hitFlag = false;
@@ -148,6 +149,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         // A chain dash: the dash that has hit something turns toward the new point mid-flight.
         if (hub) hub->Notify(Notifications::JumpEnd);
         targetLocation = pos;
+        farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
         if (Playable && Observer::GetObserver) Observer::GetObserver->Notify(Notifications::JumpStart);
         hitFlag = false;
@@ -157,12 +159,14 @@ void Player::JumpStart(engine::Vec2 pos) {
     engine::Vec2 here = transform().position().xy();
     float d = engine::Vec2::distance(here, targetLocation);
     float j = GetJumpDistance();
-    // The star map sends the figure to a star anywhere on it.
-    if (d > j && !FastTravel::MapToggled) targetLocation = here + (targetLocation - here) * (j / d);
+    // The star map sends the figure to a star anywhere on it, and a tap on the way does not cut
+    // that trip short.
+    if (d > j && !FastTravel::MapToggled && !farJump_) targetLocation = here + (targetLocation - here) * (j / d);
 }
 
 void Player::JumpStop() {
     jumping = false;
+    farJump_ = false;
     transform().setPosition(engine::Vec3(targetLocation.x, targetLocation.y, 0));
     chainCombo = 0;
     TelefragTimer = TelefragProtectionTime;
@@ -190,6 +194,7 @@ void Player::JumpStop() {
 
 void Player::ResetEverything() {
     jumping = false;
+    farJump_ = false;
     keepCombo = false;
     healthFlag = false;
     hitFlag = true;

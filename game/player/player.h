@@ -108,6 +108,8 @@ private:
     float baseOrthSize() const;
     // The direction of the current dash, kept for effects when the body has stopped on its last hop.
     engine::Vec2 dashDirection_{0, 1};
+    // The current dash was sent from the star map: it is not clamped to the jump range.
+    bool farJump_ = false;
 };
 
 }  // namespace dashlight
