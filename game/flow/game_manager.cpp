@@ -338,6 +338,9 @@ engine::Sequence GameManager::GameOverAfterSeconds(float t) {
     while (true) {
         co_await engine::endOfFrame();
         if (_adFlag) {
+            // A run that ended mid-chain (or paused on the death screen) would hand its slow
+            // motion to the upgrade screen and the next run: nothing there restores it.
+            world().time().timeScale = 1;
             world().scenes().loadScene("UpgradeScene");
             co_return;
         }

@@ -435,6 +435,15 @@ TEST_F(GameOverSequence, TimeScaleZeroDoesNotHoldTheDeathScreen) {
     double t = timeToUpgradeScreen(10);
     EXPECT_GE(t, 3.0);
     EXPECT_LT(t, 3.1);
+    EXPECT_EQ(world->time().timeScale, 1) << "the upgrade screen runs at normal speed";
+}
+
+TEST_F(GameOverSequence, ARunEndingMidChainLeavesNoSlowMotionBehind) {
+    ads.setOutcome(AdOutcome::FailToLoad);
+    world->time().timeScale = 0.6435;  // died during a chained dash: no landing restores it
+    gm->gameOver();
+    ASSERT_GE(timeToUpgradeScreen(10), 3.0);
+    EXPECT_EQ(world->time().timeScale, 1);
 }
 
 TEST_F(GameOverSequence, SilentNetworkWaitsForTheRequestTimeOutThenMovesOn) {
