@@ -33,7 +33,8 @@ engine::Sequence DarkSectorEnemy::Enlarge() {
         co_await engine::endOfFrame();
         engine::Collider* c = collider.get();
         if (!c) co_return;
-        if (c->radius() < goal) {
+        // A fill time of zero or less grows the area at once instead of never.
+        if (c->radius() < goal && AreaFillTime > 0) {
             const float grown = c->radius() + world().time().dt() / AreaFillTime;
             c->setRadius(grown);
             fitGraphics(grown);

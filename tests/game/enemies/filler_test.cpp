@@ -94,4 +94,17 @@ TEST_F(FillerTest, OverlappingGrowthsEndOnTheFirstGoal) {
     EXPECT_FLOAT_EQ(areaRadius(f), 4.0f);
 }
 
+TEST_F(FillerTest, AFillTimeOfZeroOrLessOpensTheAreaAtOnce) {
+    for (float fillTime : {0.0f, -1.0f}) {
+        SCOPED_TRACE(fillTime);
+        Filler* f = makeDark<Filler>({6, 0}, 7, 2.0f);
+        f->AreaFillTime = fillTime;
+        enemyOf(f)->IncrementHealth(1);
+        frame();
+        EXPECT_FLOAT_EQ(areaRadius(f), 2.0f);
+        world->destroy(&f->gameObject());
+        world->flushDestroyed();
+    }
+}
+
 }  // namespace
