@@ -78,16 +78,17 @@ TEST_F(StalkerTest, PounceLaunchesAtTheFigureWithTheSquareRootOfItsNewStrength) 
 TEST_F(StalkerTest, OnlyOneGrowsAndYoungOnesTurningUpMeanwhileAreAbsorbed) {
     Stalker* first = makeHeavy({6, 0}, 1);
     frame();
-    Stalker* second = makeHeavy({-6, 0}, 1);
+    engine::Ref<engine::GameObject> second = &makeHeavy({-6, 0}, 1)->gameObject();
     frame();
-    EXPECT_TRUE(second->gameObject().destroyed()) << "absorbed at once";
+    EXPECT_FALSE(second) << "absorbed at once";
     EXPECT_EQ(enemyOf(first)->health, 2) << "and the growing one gains a hit point";
 
     // A matured stalker takes no part: it neither grows nor is absorbed.
     Stalker* old = makeHeavy({0, 6}, 8);
     old->Matured = true;
+    engine::Ref<engine::GameObject> oldObject = &old->gameObject();
     frame();
-    EXPECT_FALSE(old->gameObject().destroyed());
+    EXPECT_TRUE(oldObject);
     EXPECT_EQ(Stalker::GrowingStalker.get(), first);
     EXPECT_EQ(enemyOf(first)->health, 2);
 
@@ -96,9 +97,10 @@ TEST_F(StalkerTest, OnlyOneGrowsAndYoungOnesTurningUpMeanwhileAreAbsorbed) {
     frame();
     EXPECT_FALSE(Stalker::GrowingStalker);
     Stalker* third = makeHeavy({0, -6}, 1);
+    engine::Ref<Stalker> thirdRef = third;
     frame();
-    EXPECT_FALSE(third->gameObject().destroyed());
-    EXPECT_EQ(Stalker::GrowingStalker.get(), third);
+    EXPECT_EQ(Stalker::GrowingStalker.get(), thirdRef.get());
+    EXPECT_TRUE(thirdRef);
 }
 
 TEST_F(StalkerTest, FollowsTheJumpToItsTakeOffPointOnlyAtRestAndNotJustHurt) {

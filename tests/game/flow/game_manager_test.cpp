@@ -426,8 +426,9 @@ TEST_F(GameManagerTest, RebuiltDarkSectorEnemiesOpenTheirAreasAndStalkersComeBac
         EXPECT_EQ(k->gameObject().getComponent<BasicEnemy>()->health, 8);
         EXPECT_TRUE(k->DarkSectorArea->activeSelf()) << "open from the start";
     }
+    engine::Ref<engine::GameObject> rebuilt = &stalker->gameObject();
     frame();
-    EXPECT_FALSE(stalker->gameObject().destroyed()) << "a matured stalker is never absorbed";
+    EXPECT_TRUE(rebuilt) << "a matured stalker is never absorbed";
     EXPECT_FALSE(Stalker::GrowingStalker);
 }
 
