@@ -5,8 +5,10 @@
 #include "game/enemies/clutcher.h"
 #include "game/enemies/dummy_enemy.h"
 #include "game/enemies/enemy_death.h"
+#include "game/enemies/filler.h"
 #include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
+#include "game/enemies/stalker.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
@@ -100,6 +102,8 @@ void registerEnemies(engine::TypeRegistry& r) {
     r.addComponent<enemyDeath>("enemyDeath");
     r.addComponent<Raybringer>("Raybringer");
     r.addComponent<Hunter>("Hunter");
+    r.addComponent<Filler>("Filler");
+    r.addComponent<Stalker>("Stalker");
 }
 
 void registerScreens(engine::TypeRegistry& r) {

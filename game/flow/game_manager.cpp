@@ -16,7 +16,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
-#include "game/enemies/enemy_kind.h"
+#include "game/enemies/filler.h"
+#include "game/enemies/stalker.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/extensions.h"
 #include "game/flow/observer.h"
@@ -33,15 +34,6 @@ namespace dashlight {
 GameManager* GameManager::GetGameManager = nullptr;
 
 namespace {
-
-// The dark-sector kinds are found by the name they are registered under, so the run start and end
-// work with whatever component carries that kind.
-EnemyKind* kindNamed(engine::GameObject* obj, std::string_view name) {
-    if (!obj) return nullptr;
-    for (EnemyKind* k : obj->getComponents<EnemyKind>())
-        if (name == k->typeName()) return k;
-    return nullptr;
-}
 
 // By name, active or not: the death effect may wait inactive in the scene.
 engine::GameObject* findByName(engine::World& world, std::string_view name) {
@@ -176,9 +168,12 @@ void GameManager::gameStart() {
                 enemy->health = BasicEnemy::bigEnemyHealth;
             }
             // A rebuilt stalker is grown already: no stalker is growing toward it any more.
-            if (entry.ObjectType == StarchartObject::Stalker) Observer::GrowingStalker = nullptr;
-            const char* kindName = entry.ObjectType == StarchartObject::Filler ? "Filler" : "Stalker";
-            if (EnemyKind* kind = kindNamed(copy, kindName)) kind->AreaControl(BasicEnemy::bigEnemyHealth);
+            if (entry.ObjectType == StarchartObject::Stalker) {
+                if (auto* stalker = copy->getComponent<Stalker>()) stalker->Matured = true;
+                Stalker::GrowingStalker = nullptr;
+            }
+            if (auto* kind = copy->getComponent<DarkSectorEnemy>())
+                kind->AreaControl(BasicEnemy::bigEnemyHealth);
         }
 
         copy->transform().setPosition(engine::Vec3{entry.x, entry.y, 0});
@@ -303,19 +298,21 @@ void GameManager::gameOver() {
 
     std::vector<StarchartObjectData> record;
     // Dark-sector enemies at full strength: stalkers first, then fillers.
-    std::vector<BasicEnemy*> enemies = world().findAll<BasicEnemy>();
-    for (BasicEnemy* e : enemies)
-        if (kindNamed(&e->gameObject(), "Stalker") && e->health == BasicEnemy::bigEnemyHealth) {
-            engine::Vec3 p = e->transform().position();
+    // A matured stalker counts whatever its health now; a filler only at full strength.
+    for (Stalker* s : world().findAll<Stalker>())
+        if (s->Matured) {
+            engine::Vec3 p = s->transform().position();
             record.push_back(
                 {p.x, p.y, false, StarchartObject::Stalker, std::string("Big Stalker"), std::nullopt});
         }
-    for (BasicEnemy* e : enemies)
-        if (kindNamed(&e->gameObject(), "Filler") && e->health == BasicEnemy::bigEnemyHealth) {
-            engine::Vec3 p = e->transform().position();
+    for (Filler* f : world().findAll<Filler>()) {
+        const BasicEnemy* e = f->gameObject().getComponent<BasicEnemy>();
+        if (e && e->health == BasicEnemy::bigEnemyHealth) {
+            engine::Vec3 p = f->transform().position();
             record.push_back(
                 {p.x, p.y, false, StarchartObject::Filler, std::string("Big Filler"), std::nullopt});
         }
+    }
     for (engine::GameObject* star : world().findAllWithTag("Star")) {
         engine::Vec3 p = star->transform().position();
         StarchartObjectData entry{p.x, p.y, false, StarchartObject::LargeStar, std::nullopt, std::nullopt};

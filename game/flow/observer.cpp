@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "game/enemies/stalker.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/upgrades/chain_dash.h"
@@ -40,15 +41,12 @@ void Observer::Notify(Notifications notification) {
     switch (notification) {
         case Notifications::JumpStart:
             OnJumpStart.invoke();
-            if (GrowingStalker && Player::GetPlayer) {
-                engine::Vec3 p = Player::GetPlayer->transform().position();
-                GrowingStalker->SetTarget({p.x, p.y});
-            }
+            Stalker::SetTarget();
             break;
         case Notifications::JumpEnd:
             OnJumpEnd.invoke();
             ChaindashTimeScale();
-            if (GrowingStalker) GrowingStalker->Reposition();
+            Stalker::Reposition();
             break;
         case Notifications::GameOver:
             OnGameOver.invoke();

@@ -26,19 +26,9 @@ struct ListenerList {
     static void fields(engine::Fields<ListenerList>& f) { f("upgrades", &ListenerList::upgrades); }
 };
 
-// The growing dark-sector stalker follows the figure's jumps: it takes aim when a jump starts and
-// pounces when it ends. The stalker in its growing phase registers itself here.
-class JumpFollower {
-public:
-    virtual ~JumpFollower() = default;
-    virtual void SetTarget(engine::Vec2 playerPosition) = 0;
-    virtual void Reposition() = 0;
-};
-
 class Observer : public engine::Component {
 public:
     static Observer* GetObserver;
-    static inline JumpFollower* GrowingStalker = nullptr;
 
     int JumpCounter = 0;
     ListenerList OnJumpStart, OnJumpEnd, OnGameOver, OnKill;

@@ -13,7 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
-#include "game/enemies/enemy_kind.h"
+#include "game/enemies/filler.h"
+#include "game/enemies/stalker.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
@@ -35,13 +36,6 @@ json managerObject(int score = 0) {
              json::array({{{"type", "GameManager"}, {"score", score}, {"musicBox", "GameManager/Music"}}})},
             {"children", json::array({{{"name", "Music"}}})}};
 }
-
-// A kind component registered under a dark-sector kind's name.
-class StandInKind : public EnemyKind {
-  public:
-    void AreaControl(int health) override { areaCalls.push_back(health); }
-    std::vector<int> areaCalls;
-};
 
 class GameManagerTest : public dashlight::testing::GameWorldTest {
   protected:
@@ -339,11 +333,15 @@ TEST_F(GameManagerTest, DeathInABossFightCostsAFifthOfTheLevelAndTheHeldBackScor
 TEST_F(GameManagerTest, RecordHoldsStalkersThenFullFillersThenStars) {
     buildRunWorld();
     gm->gameStart();
-    auto enemy = [&](const char* kind, Vec2 at, int health) {
-        engine::GameObject* o = make(std::string("Big ") + kind);
+    auto enemy = [&](Vec2 at, int health) {
+        engine::GameObject* o = make("Enemy");
         o->transform().setPosition(engine::Vec3{at.x, at.y, 0});
         o->addComponent<BasicEnemy>()->health = health;
-        o->addComponent(std::make_unique<StandInKind>(), kind);
+        return o;
+    };
+    auto filler = [&](Vec2 at, int health) { enemy(at, health)->addComponent<Filler>(); };
+    auto stalker = [&](Vec2 at, int health, bool matured) {
+        enemy(at, health)->addComponent<Stalker>()->Matured = matured;
     };
     auto star = [&](const char* name, Vec2 at, const char* label) {
         engine::GameObject* o = make(name);
@@ -353,16 +351,19 @@ TEST_F(GameManagerTest, RecordHoldsStalkersThenFullFillersThenStars) {
     };
     player->transform().setPosition(engine::Vec3{-3, 7, 0});
     star("PioneerStarSmall(Clone)", {1, 1}, nullptr);
-    enemy("Filler", {2, 2}, 8);
-    enemy("Filler", {3, 3}, 7);  // not at full strength
+    filler({2, 2}, 8);
+    filler({3, 3}, 7);  // not at full strength
     star("SacrificeStar", {4, 4}, "Vega");
-    enemy("Stalker", {5, 5}, 8);
-    enemy("Other", {6, 6}, 8);  // some other kind
+    stalker({5, 5}, 8, true);
+    stalker({6, 6}, 8, false);  // full but never matured: only maturity counts
+    stalker({7, 7}, 3, true);   // matured once, hurt since: still carried over
+    enemy({8, 8}, 8);           // some other kind
 
     gm->gameOver();
     using SO = StarchartObject;
     std::vector<StarchartObjectData> expected = {
         {5, 5, false, SO::Stalker, std::string("Big Stalker"), std::nullopt},
+        {7, 7, false, SO::Stalker, std::string("Big Stalker"), std::nullopt},
         {2, 2, false, SO::Filler, std::string("Big Filler"), std::nullopt},
         {1, 1, false, SO::SmallStar, std::nullopt, std::nullopt},
         {4, 4, false, SO::LargeStar, std::string("Vega"), std::nullopt},
@@ -384,6 +385,51 @@ TEST_F(GameManagerTest, RebuiltDarkSectorEnemiesComeBackAtFullStrength) {
     ASSERT_NE(filler, nullptr);
     EXPECT_EQ(filler->transform().position().xy(), Vec2(10, 0));
     EXPECT_EQ(filler->getComponent<BasicEnemy>()->health, BasicEnemy::bigEnemyHealth);
+}
+
+TEST_F(GameManagerTest, RebuiltDarkSectorEnemiesOpenTheirAreasAndStalkersComeBackMatured) {
+    buildRunWorld();
+    auto darkTemplate = [&](const char* name, const char* kind) {
+        json area = {{"name", "DarkSectorArea"},
+                     {"active", false},
+                     {"components", json::array({{{"type", "CircleCollider"}, {"radius", 2}}})}};
+        // Carried over from run to run, it stays wherever the figure goes.
+        json enemy = {{"type", "BasicEnemy"}, {"enemyType", 1}, {"despawnsOnPlayerLeave", false}};
+        json darkKind = {{"type", kind}, {"DarkSectorArea", "DarkSectorArea"}};
+        addTemplate(name, {{"name", name},
+                           {"components", json::array({enemy, darkKind})},
+                           {"children", json::array({area})}});
+    };
+    darkTemplate("BigFiller", "Filler");
+    darkTemplate("BigStalker", "Stalker");
+    gm->BigFillerPrefab = {"BigFiller"};
+    gm->StalkerPrefab = {"BigStalker"};
+    // A young stalker growing when the run starts no longer counts as the growing one.
+    engine::GameObject* young = make("Young");
+    young->addComponent<BasicEnemy>();
+    young->addComponent<Stalker>();
+    frame();
+    ASSERT_TRUE(Stalker::GrowingStalker);
+    gm->StarchartData = {{10, 0, false, StarchartObject::Stalker, std::string("Big Stalker"), {}},
+                         {0, 10, false, StarchartObject::Filler, std::string("Big Filler"), {}}};
+    gm->gameStart();
+    EXPECT_FALSE(Stalker::GrowingStalker);
+
+    Stalker* stalker = nullptr;
+    for (Stalker* s : world->findAll<Stalker>())
+        if (&s->gameObject() != young) stalker = s;
+    Filler* filler = world->findFirst<Filler>();
+    ASSERT_NE(stalker, nullptr);
+    ASSERT_NE(filler, nullptr);
+    EXPECT_TRUE(stalker->Matured);
+    for (DarkSectorEnemy* k : std::vector<DarkSectorEnemy*>{stalker, filler}) {
+        EXPECT_EQ(k->gameObject().getComponent<BasicEnemy>()->health, 8);
+        EXPECT_TRUE(k->DarkSectorArea->activeSelf()) << "open from the start";
+    }
+    engine::Ref<engine::GameObject> rebuilt = &stalker->gameObject();
+    frame();
+    EXPECT_TRUE(rebuilt) << "a matured stalker is never absorbed";
+    EXPECT_FALSE(Stalker::GrowingStalker);
 }
 
 // ---------------------------------------------------------------------------------------------
