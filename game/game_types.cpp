@@ -4,6 +4,8 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/dummy_enemy.h"
 #include "game/enemies/enemy_death.h"
+#include "game/enemies/gunner.h"
+#include "game/enemies/waster.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
@@ -84,6 +86,8 @@ void registerEnemies(engine::TypeRegistry& r) {
     r.addComponent<BasicEnemy>("BasicEnemy");
     r.addComponent<DummyEnemy>("DummyEnemy");
     r.addComponent<enemyDeath>("enemyDeath");
+    r.addComponent<Gunner>("Gunner");
+    r.addComponent<Waster>("Waster");
 }
 
 void registerScreens(engine::TypeRegistry& r) {

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/enemies/basic_enemy.h"
+#include "game/enemies/gunner.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/ui/ui_orientation_script.h"
@@ -23,6 +24,10 @@ namespace {
 engine::Vec3 bossPosition(const engine::World& world) {
     std::vector<BasicEnemy*> enemies = world.findAll<BasicEnemy>();
     for (int type : {3, 6, 5}) {
+        if (type == 6) {
+            if (const Gunner* g = world.findFirst<Gunner>()) return g->transform().position();
+            continue;
+        }
         for (BasicEnemy* e : enemies)
             if (e->IsBoss && e->enemyType == type) return e->transform().position();
     }

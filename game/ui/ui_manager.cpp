@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/enemy_kind.h"
+#include "game/enemies/gunner.h"
 
 namespace dashlight {
 
@@ -101,6 +102,10 @@ void UIManager::UpdateBossData(int id) {
             if ((k && k->IsChainSegment()) || (!k && e->IsBoss && e->enemyType == 4)) sum += e->health;
         }
         f = float(sum) / float(ClutcherMaxHealth);
+    } else if (id == 6) {
+        if (const Gunner* g = world().findFirst<Gunner>())
+            if (const BasicEnemy* e = g->gameObject().getComponentInChildren<BasicEnemy>())
+                f = e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
     } else {
         for (BasicEnemy* e : enemies)
             if (e->IsBoss && e->enemyType == id) {

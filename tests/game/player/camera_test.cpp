@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/enemies/gunner.h"
 #include "game/flow/game_manager.h"
 #include "game/player/camera_follow.h"
 #include "engine/render/particle_burst.h"
@@ -114,7 +115,7 @@ TEST_F(CameraTest, BossPositionPrefersHunterThenGunnerThenRaybringerThenTheChain
     boss(5, {5, 0});
     player->SetCameraDistance();
     EXPECT_NEAR(player->bossOrthSize, zoomFor(5), 1e-3);
-    boss(6, {0, -6});
+    boss(6, {0, -6})->gameObject().addComponent<Gunner>();
     player->SetCameraDistance();
     EXPECT_NEAR(player->bossOrthSize, zoomFor(6), 1e-3);
     makeEnemy({1, 0}, 3);  // not a boss: never the target

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
+#include "game/enemies/gunner.h"
 #include "game/support/game_world.h"
 #include "game/ui/ui_manager.h"
 
@@ -61,10 +62,12 @@ protected:
         return out;
     }
 
+    // A boss enemy of a kind; the gunner carries its own component, by which the bar finds it.
     BasicEnemy* boss(int type, int health, int maxHealth) {
         engine::GameObject* o = make("Boss");
         world->beginBatch();
         BasicEnemy* e = o->addComponent<BasicEnemy>();
+        if (type == 6) o->addComponent<Gunner>();
         world->endBatch();
         e->IsBoss = true;
         e->enemyType = type;
