@@ -1,7 +1,7 @@
 // One frame of the game scene with a cloud of bullets: the shipped scene and bullet template, bullets
 // spread around the figure with a speed of 0 (they do all a flying bullet does each frame, but the
-// count stays put however long the run), and a ring of stars they look for under them every frame. The figure is kept invulnerable, so bullets
-// pass through it and the run goes on.
+// count stays put however long the run), and a ring of stars they look for under them every frame.
+// The figure is kept invulnerable, so bullets pass through it and the run goes on.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,7 +82,12 @@ void BM_GameFrameWithBullets(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(count),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_GameFrameWithBullets)->ArgName("bullets")->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameWithBullets)
+    ->ArgName("bullets")
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -60,8 +60,8 @@ TEST_F(BulletTest, GoesOnceAnyCoordinateIsMoreThanSixteenFromTheFigure) {
         Vec2 offset;
         bool stays;
     };
-    for (Case c : {Case{{16, 0}, true}, Case{{-16, 16}, true}, Case{{16.1f, 0}, false}, Case{{0, -16.1f}, false},
-                   Case{{-16.1f, 3}, false}, Case{{2, 16.1f}, false}}) {
+    for (Case c : {Case{{16, 0}, true}, Case{{-16, 16}, true}, Case{{16.1f, 0}, false},
+                   Case{{0, -16.1f}, false}, Case{{-16.1f, 3}, false}, Case{{2, 16.1f}, false}}) {
         Bullet* b = makeBullet(Vec2(10, -5) + c.offset, {}, 0);
         engine::Ref<engine::GameObject> o = &b->gameObject();
         frame();
@@ -80,7 +80,8 @@ TEST_F(BulletTest, StarsStopBulletsExceptDuringABossFight) {
         Vec2 where;
         bool stays;
     };
-    for (Case c : {Case{1, {4.3f, 4}, false}, Case{2, {4.3f, 4}, true}, Case{1, {-4, 4}, true}, Case{1, {4, 2}, true}}) {
+    for (Case c : {Case{1, {4.3f, 4}, false}, Case{2, {4.3f, 4}, true}, Case{1, {-4, 4}, true},
+                   Case{1, {4, 2}, true}}) {
         gm->gameState = c.gameState;
         Bullet* b = makeBullet(c.where, {}, 0);
         engine::Ref<engine::GameObject> o = &b->gameObject();

@@ -72,7 +72,9 @@ class GunnerTest : public dashlight::testing::PlayerFixture {
         for (int i = 0; i < g->slots(); ++i) n += g->minion(i) != nullptr;
         return n;
     }
-    static Vec2 velocityOf(const engine::GameObject* o) { return o->getComponent<engine::Rigidbody>()->velocity(); }
+    static Vec2 velocityOf(const engine::GameObject* o) {
+        return o->getComponent<engine::Rigidbody>()->velocity();
+    }
     static Vec2 at(const engine::GameObject* o) { return o->transform().position().xy(); }
     double now() const { return world->time().time; }
 
@@ -125,7 +127,8 @@ TEST_F(GunnerTest, InRangeItReloadsAtOnceWaitsTheCooldownThenFiresNearestFirstEv
     runFor(0.25);
     EXPECT_EQ(chambered(g), 6);
     EXPECT_EQ(healthOf(g), 12);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(g->minion(i), minions[size_t(i)]) << "the same minion in slot " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(g->minion(i), minions[size_t(i)]) << "the same minion in slot " << i;
     EXPECT_GT(g->cooldown(), 9.9f);
 }
 
@@ -159,8 +162,8 @@ TEST_F(GunnerTest, MinionsAreBoughtWithThreeHitPointsEachWhileTheGunnerHasFive) 
     struct Case {
         int health, bought, left;
     };
-    for (Case c : {Case{4, 0, 4}, Case{5, 1, 2}, Case{7, 1, 4}, Case{8, 2, 2}, Case{11, 3, 2}, Case{30, 6, 12},
-                   Case{40, 6, 22}}) {
+    for (Case c : {Case{4, 0, 4}, Case{5, 1, 2}, Case{7, 1, 4}, Case{8, 2, 2}, Case{11, 3, 2},
+                   Case{30, 6, 12}, Case{40, 6, 22}}) {
         Gunner* g = makeGunner({40, 0}, c.health);  // out of range: it only approaches
         frame();
         ASSERT_EQ(alive(g), 0);
@@ -209,7 +212,8 @@ TEST_F(GunnerTest, SlotsOrbitCounterClockwiseFromStraightUpAndCloseInAtOrbitSpee
     EXPECT_TRUE(log.contains("angle for i = 5 is 300"));
     runFor(2);
     const float s = 1.5f * std::sqrt(3.0f) / 2;
-    const Vec2 want[6] = {{4, 3.5f}, {4 - s, 2.75f}, {4 - s, 1.25f}, {4, 0.5f}, {4 + s, 1.25f}, {4 + s, 2.75f}};
+    const Vec2 want[6] = {{4, 3.5f}, {4 - s, 2.75f}, {4 - s, 1.25f},
+                          {4, 0.5f}, {4 + s, 1.25f}, {4 + s, 2.75f}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(at(g->minion(i)).x, want[i].x, 1e-4) << i;
         EXPECT_NEAR(at(g->minion(i)).y, want[i].y, 1e-4) << i;

@@ -129,7 +129,8 @@ TEST_F(WasterTest, NothingIsFiredDuringTheSpawnInAndTheClockStartsAfterIt) {
         if (spawnedAt < 0 && e->spawned) spawnedAt = now();
     }
     ASSERT_GT(spawnedAt, 0.9);
-    EXPECT_NEAR(now() - spawnedAt, 1.0, kFrame + 1e-3) << "the first volley comes a second after the spawn-in";
+    EXPECT_NEAR(now() - spawnedAt, 1.0, kFrame + 1e-3)
+        << "the first volley comes a second after the spawn-in";
 }
 
 TEST_F(WasterTest, WithoutAnEnemyOfItsOwnTheWasterGoes) {
