@@ -4,12 +4,12 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/dummy_enemy.h"
 #include "game/enemies/enemy_death.h"
-#include "game/enemies/gunner.h"
-#include "game/enemies/waster.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
 #include "game/enemies/bullet.h"
+#include "game/enemies/gunner.h"
+#include "game/enemies/waster.h"
 #include "game/player/auto_player.h"
 #include "game/player/dash_trail.h"
 #include "game/player/destroy.h"
@@ -86,8 +86,6 @@ void registerEnemies(engine::TypeRegistry& r) {
     r.addComponent<BasicEnemy>("BasicEnemy");
     r.addComponent<DummyEnemy>("DummyEnemy");
     r.addComponent<enemyDeath>("enemyDeath");
-    r.addComponent<Gunner>("Gunner");
-    r.addComponent<Waster>("Waster");
 }
 
 void registerScreens(engine::TypeRegistry& r) {
@@ -107,6 +105,8 @@ void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Player>("Player");
     r.addComponent<DashTrail>("DashTrail");
     r.addComponent<Bullet>("Bullet");
+    r.addComponent<Gunner>("Gunner");
+    r.addComponent<Waster>("Waster");
     r.addComponent<AutoPlayer>("AutoPlayer");
 }
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "game/enemies/gunner.h"
 #include "game/flow/game_manager.h"
 #include "game/player/camera_follow.h"
 #include "engine/render/particle_burst.h"
@@ -15,6 +14,7 @@
 #include "game/tutorial/player_tut.h"
 #include "game/ui/ui_orientation_script.h"
 #include "game/upgrades/fast_travel.h"
+#include "game/enemies/gunner.h"
 
 namespace dashlight::testing {
 namespace {
