@@ -13,6 +13,8 @@
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
 #include "game/enemies/bullet.h"
+#include "game/enemies/gunner.h"
+#include "game/enemies/waster.h"
 #include "game/player/auto_player.h"
 #include "game/player/dash_trail.h"
 #include "game/player/destroy.h"
@@ -123,6 +125,8 @@ void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Player>("Player");
     r.addComponent<DashTrail>("DashTrail");
     r.addComponent<Bullet>("Bullet");
+    r.addComponent<Gunner>("Gunner");
+    r.addComponent<Waster>("Waster");
     r.addComponent<AutoPlayer>("AutoPlayer");
 }
 

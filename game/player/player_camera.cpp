@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/clutcher.h"
+#include "game/enemies/gunner.h"
 #include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 #include "game/flow/game_manager.h"
@@ -20,17 +21,11 @@ namespace dashlight {
 namespace {
 
 // Where the boss in play stands: the hunter, else the gunner, else the raybringer, else the middle
-// of the chain's segments, else the origin.
-// The hunter is found by its own component (its position is the parent's, which is what moves).
-// Until the other boss kinds have components of their own, they are told apart by the enemy type of
-// a boss's BasicEnemy (6 gunner, 5 raybringer, 4 chain); the kinds replace this lookup.
+// of the chain's segments, else the origin. The hunter's position is its parent's, which is what
+// moves.
 engine::Vec3 bossPosition(const engine::World& world) {
     if (const Hunter* h = world.findFirst<Hunter>()) return h->transform().position();
-    std::vector<BasicEnemy*> enemies = world.findAll<BasicEnemy>();
-    for (int type : {6}) {
-        for (BasicEnemy* e : enemies)
-            if (e->IsBoss && e->enemyType == type) return e->transform().position();
-    }
+    if (const Gunner* g = world.findFirst<Gunner>()) return g->transform().position();
     if (const Raybringer* r = world.findFirst<Raybringer>()) return r->transform().position();
     std::vector<Clutcher*> segments = world.findAll<Clutcher>();
     engine::Vec3 sum{0, 0, 0};

@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/clutcher.h"
-#include "game/enemies/enemy_kind.h"
+#include "game/enemies/gunner.h"
 #include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 
@@ -92,11 +92,13 @@ void UIManager::ToggleBossUI(bool open, int id) {
 void UIManager::UpdateBossData(int id) {
     ToggleBossUI(true, id);
     if (id < 3 || id > 6) return;
-    // The boss of a kind is the boss enemy of that kind number; the chain boss is all its segments.
-    // Until the boss kinds have components of their own they are found by the enemy type of the
-    // boss's BasicEnemy; the kinds replace this lookup.
+    // Each boss kind is found by its own component: the hunter (3) by its body among its children
+    // (out of play between strikes), the chain (4) by all its segments together, the raybringer (5)
+    // and the gunner (6) on their own objects.
     float f = 0;
-    auto enemies = world().findAll<BasicEnemy>();
+    auto fill = [](const BasicEnemy* e) {
+        return e && e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
+    };
     if (id == 4) {
         int sum = 0;
         for (Clutcher* c : world().findAll<Clutcher>())
@@ -104,20 +106,13 @@ void UIManager::UpdateBossData(int id) {
         f = float(sum) / Clutcher::_maxHealth;
     } else if (id == 5) {
         if (Raybringer* r = world().findFirst<Raybringer>())
-            if (const BasicEnemy* e = r->gameObject().getComponent<BasicEnemy>())
-                f = e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
+            f = fill(r->gameObject().getComponent<BasicEnemy>());
     } else if (id == 3) {
-        // The hunter's body is out of play between strikes, so it is looked for among inactive
-        // children too.
         if (Hunter* h = world().findFirst<Hunter>())
-            if (BasicEnemy* e = h->gameObject().getComponentInChildren<BasicEnemy>(true))
-                f = e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
-    } else {
-        for (BasicEnemy* e : enemies)
-            if (e->IsBoss && e->enemyType == id) {
-                f = e->maxHealth > 0 ? float(e->health) / float(e->maxHealth) : 0.0f;
-                break;
-            }
+            f = fill(h->gameObject().getComponentInChildren<BasicEnemy>(true));
+    } else if (id == 6) {
+        if (const Gunner* g = world().findFirst<Gunner>())
+            f = fill(g->gameObject().getComponentInChildren<BasicEnemy>());
     }
     for (auto& img : BossHealthBarImages)
         if (engine::Image* i = img.get()) i->fillAmount = f;

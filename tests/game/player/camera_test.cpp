@@ -17,6 +17,7 @@
 #include "game/tutorial/player_tut.h"
 #include "game/ui/ui_orientation_script.h"
 #include "game/upgrades/fast_travel.h"
+#include "game/enemies/gunner.h"
 
 namespace dashlight::testing {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(CameraTest, BossPositionPrefersHunterThenGunnerThenRaybringerThenTheChain
     boss(5, {5, 0});
     player->SetCameraDistance();
     EXPECT_NEAR(player->bossOrthSize, zoomFor(5), 1e-3);
-    boss(6, {0, -6});
+    boss(6, {0, -6})->gameObject().addComponent<Gunner>();
     player->SetCameraDistance();
     EXPECT_NEAR(player->bossOrthSize, zoomFor(6), 1e-3);
     makeEnemy({1, 0}, 3);  // not a boss: never the target

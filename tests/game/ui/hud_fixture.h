@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/clutcher.h"
+#include "game/enemies/gunner.h"
 #include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 #include "game/support/game_world.h"
@@ -64,8 +65,9 @@ protected:
         return out;
     }
 
-    // The hunter (type 3) is built as its template is: the BasicEnemy on a body child, which is out
-    // of play while the hunter tracks.
+    // A boss enemy of a kind, with the kind's own component, by which the bar finds it. The hunter
+    // (type 3) is built as its template is: the BasicEnemy on a body child, which is out of play
+    // while the hunter tracks.
     BasicEnemy* boss(int type, int health, int maxHealth) {
         engine::GameObject* root = type == 3 ? make("Hunter") : nullptr;
         engine::GameObject* o = make("Boss", root);
@@ -74,6 +76,7 @@ protected:
         if (type == 5) o->addComponent<Raybringer>();
         if (type == 4) o->addComponent<Clutcher>();  // the chain boss is found by its segments
         if (root) root->addComponent<Hunter>()->HunterBody = o;
+        if (type == 6) o->addComponent<Gunner>();
         world->endBatch();
         e->IsBoss = true;
         e->enemyType = type;
