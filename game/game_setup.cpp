@@ -54,6 +54,10 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
     // Enemies never act on touching each other; skipping those pairs keeps crowded frames cheap.
     int enemies = engine::Layers::add("Enemies");
     world.physics().setLayerCollision(enemies, enemies, false);
+    // Star territories are only ever asked for by queries; their wide circles make no contacts.
+    const int territory = engine::Layers::add("Territory Colliders");
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+        world.physics().setLayerCollision(territory, layer, false);
     starLayers();
     if (!std::filesystem::is_directory(assetsDir)) {
         errors.push_back(assetsDir.string() + ": the assets folder is missing");

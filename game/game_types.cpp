@@ -29,6 +29,7 @@
 #include "game/upgrades/push.h"
 #include "game/upgrades/range_upgrade.h"
 #include "game/upgrades/sacrifice_star.h"
+#include "game/upgrades/star.h"
 #include "game/player/shake_script.h"
 #include "game/ui/ui_orientation_script.h"
 #include "game/player/camera_follow.h"
@@ -63,6 +64,7 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addAsset<Detector>("Detector");
     r.addAsset<PioneerStar>("PioneerStar");
     r.addAsset<SacrificeStar>("SacrificeStar");
+    r.addComponent<Star>("Star");
     r.addComponent<UpgradeButton>("UpgradeButton");
     r.addComponent<UpgradeManager>("UpgradeManager");
 }
