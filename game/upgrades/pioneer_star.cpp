@@ -34,7 +34,8 @@ void PioneerStar::Execute() {
     if (!w) return;
     const std::optional<float> r = Territory::RadiusOf(*w, PioneerStarPrefab);
     if (!r) {
-        engine::logWarning("Something is wrong with the pioneer star prefab. Cannot get its area of effect radius.");
+        engine::logWarning(
+            "Something is wrong with the pioneer star prefab. Cannot get its area of effect radius.");
         return;
     }
     const Player* player = Player::GetPlayer;

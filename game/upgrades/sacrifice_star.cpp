@@ -21,7 +21,8 @@ void SacrificeStar::Execute() {
     if (!w) return;
     const std::optional<float> r = Territory::RadiusOf(*w, StarPrefab);
     if (!r) {
-        engine::logWarning("Something is wrong with the sacrifice star prefab. Cannot get its area of effect radius.");
+        engine::logWarning(
+            "Something is wrong with the sacrifice star prefab. Cannot get its area of effect radius.");
         return;
     }
     const Player* player = Player::GetPlayer;
@@ -31,7 +32,8 @@ void SacrificeStar::Execute() {
     // Inside a territory already: the new one goes just beside it, touching it on the figure's side.
     engine::Vec2 at = P;
     const std::vector<engine::Collider*> here = Territory::Overlapping(*w, P, *r);
-    const engine::Collider* E = here.empty() ? nullptr : here.front()->gameObject().getComponent<engine::Collider>();
+    const engine::Collider* E =
+        here.empty() ? nullptr : here.front()->gameObject().getComponent<engine::Collider>();
     if (E) {
         const engine::Vec2 centre = E->gameObject().transform().position().xy();
         engine::Vec2 d = P - centre;

@@ -9,7 +9,7 @@
 namespace dashlight {
 
 class Star : public engine::Component {
-public:
+  public:
     // Seconds the growth takes; meant to be above 0 (a value of 0 or less grows at once).
     float starLerp = 1;
 

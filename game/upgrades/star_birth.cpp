@@ -28,7 +28,9 @@ engine::GameObject* StarBirth::Make(engine::World& world, const engine::Template
     GameManager* gm = GameManager::GetGameManager;
     engine::Component* host = gm;
     if (!host && !star->components().empty()) host = star->components().front().get();
-    if (host) host->startSequence(Extensions::GrowObjectUpToSize(growthTime, engine::Ref<engine::GameObject>(star)));
+    if (host)
+        host->startSequence(
+            Extensions::GrowObjectUpToSize(growthTime, engine::Ref<engine::GameObject>(star)));
 
     const bool bossFight = gm && gm->gameState == 2;
     if (bossFight)

@@ -12,7 +12,7 @@ class World;
 namespace dashlight {
 
 class StarBirth {
-public:
+  public:
     // Small stars take the small locked look. Returns the new star, or null when the template could
     // not be copied.
     static engine::GameObject* Make(engine::World& world, const engine::TemplateRef& prefab, engine::Vec3 at,

@@ -18,8 +18,8 @@ constexpr float kDefaultRadius = 0.5f;
 std::optional<float> firstTerritoryRadius(const nlohmann::json& object) {
     if (!object.is_object()) return std::nullopt;
     auto layer = object.find("layer");
-    const bool onTerritory = layer != object.end() && layer->is_string() &&
-                             layer->get<std::string>() == Territory::LayerName;
+    const bool onTerritory =
+        layer != object.end() && layer->is_string() && layer->get<std::string>() == Territory::LayerName;
     if (onTerritory)
         if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
             for (const auto& c : *comps) {
@@ -53,7 +53,8 @@ std::optional<float> Territory::RadiusOf(engine::World& world, const engine::Tem
     return r;
 }
 
-std::vector<engine::Collider*> Territory::Overlapping(engine::World& world, engine::Vec2 center, float radius) {
+std::vector<engine::Collider*> Territory::Overlapping(engine::World& world, engine::Vec2 center,
+                                                      float radius) {
     return world.physics().overlapCircle(center, radius, Mask());
 }
 

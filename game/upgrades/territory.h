@@ -17,7 +17,7 @@ class World;
 namespace dashlight {
 
 class Territory {
-public:
+  public:
     static constexpr const char* LayerName = "Territory Colliders";
 
     // The mask of the territory layer, for queries.
@@ -31,7 +31,8 @@ public:
     static std::optional<float> RadiusOf(engine::World& world, const engine::TemplateRef& tpl);
 
     // The territory colliders overlapping a circle, in the order the physics query returns them.
-    static std::vector<engine::Collider*> Overlapping(engine::World& world, engine::Vec2 center, float radius);
+    static std::vector<engine::Collider*> Overlapping(engine::World& world, engine::Vec2 center,
+                                                      float radius);
 };
 
 }  // namespace dashlight

@@ -41,12 +41,13 @@ const char* kStarAchievements[] = {"achievement_32", "achievement_33", "achievem
 // A star template as the game ships them, cut down: the body, a territory child, and a label canvas
 // holding the name and the travel button.
 json starTemplate(const std::string& name, float territory) {
-    json label = {{"name", "Label"},
-                  {"components", json::array({{{"type", "Canvas"}}})},
-                  {"children", json::array({{{"name", "Name"}, {"components", json::array({{{"type", "Text"}}})}},
-                                            {{"name", "Travel"},
-                                             {"components", json::array({{{"type", "Image"}},
-                                                                         {{"type", "Button"}}})}}})}};
+    json label = {
+        {"name", "Label"},
+        {"components", json::array({{{"type", "Canvas"}}})},
+        {"children",
+         json::array({{{"name", "Name"}, {"components", json::array({{{"type", "Text"}}})}},
+                      {{"name", "Travel"},
+                       {"components", json::array({{{"type", "Image"}}, {{"type", "Button"}}})}}})}};
     json area = {{"name", "Territory"},
                  {"layer", "Territory Colliders"},
                  {"components", json::array({{{"type", "CircleCollider"}, {"radius", territory}}})}};
@@ -71,7 +72,9 @@ class StarUpgradeTest : public dashlight::testing::PlayerFixture {
         gm->LargeStarPrefab = {"LargeStar"};
         addTemplate("PioneerStarSmall", starTemplate("PioneerStarSmall", 2));
         addTemplate("LargeStar", starTemplate("LargeStar", 4));
-        addTemplate("Bare", {{"name", "Bare"}, {"tag", "Star"}, {"components", json::array({{{"type", "CircleCollider"}}})}});
+        addTemplate(
+            "Bare",
+            {{"name", "Bare"}, {"tag", "Star"}, {"components", json::array({{{"type", "CircleCollider"}}})}});
         pioneer.PioneerStarPrefab = {"PioneerStarSmall"};
         sacrifice.StarPrefab = {"LargeStar"};
         player->PioneerStarUpgrade.ptr = &pioneer;
@@ -363,10 +366,10 @@ TEST_F(StarUpgradeTest, InsideATerritoryTheSacrificeStarGoesJustBesideItOnTheFig
         Vec2 figure;
         Vec2 star;
     } cases[] = {
-        {{30, 0}, {30, 0}},     // far from it: where the figure stands
-        {{12, 0}, {17, 0}},     // inside: touching it on the figure's side
-        {{10, -5}, {10, -7}},   // near it, outside: still pushed out to touch it
-        {{10, 0}, {17, 0}},     // on its very centre: still a real spot beside it
+        {{30, 0}, {30, 0}},    // far from it: where the figure stands
+        {{12, 0}, {17, 0}},    // inside: touching it on the figure's side
+        {{10, -5}, {10, -7}},  // near it, outside: still pushed out to touch it
+        {{10, 0}, {17, 0}},    // on its very centre: still a real spot beside it
     };
     for (const Case& c : cases) {
         standAt(c.figure);
