@@ -55,10 +55,10 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
     int enemies = engine::Layers::add("Enemies");
     world.physics().setLayerCollision(enemies, enemies, false);
     // Territories (the wide areas around stars and grown dark-sector enemies) are only ever found by
-    // queries; their contacts with enemies and with each other would grow with the square of a crowd.
-    int territories = engine::Layers::index("Territory Colliders");
-    world.physics().setLayerCollision(territories, enemies, false);
-    world.physics().setLayerCollision(territories, territories, false);
+    // queries; their contacts would grow with the square of a crowd, and nothing uses them.
+    const int territory = engine::Layers::add("Territory Colliders");
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+        world.physics().setLayerCollision(territory, layer, false);
     starLayers();
     if (!std::filesystem::is_directory(assetsDir)) {
         errors.push_back(assetsDir.string() + ": the assets folder is missing");

@@ -40,6 +40,7 @@
 #include "game/upgrades/radar.h"
 #include "game/upgrades/range_upgrade.h"
 #include "game/upgrades/sacrifice_star.h"
+#include "game/upgrades/star.h"
 #include "game/upgrades/star_travel_button.h"
 #include "game/player/shake_script.h"
 #include "game/ui/ui_orientation_script.h"
@@ -75,6 +76,7 @@ void registerUpgrades(engine::TypeRegistry& r) {
     r.addAsset<Detector>("Detector");
     r.addAsset<PioneerStar>("PioneerStar");
     r.addAsset<SacrificeStar>("SacrificeStar");
+    r.addComponent<Star>("Star");
     r.addComponent<UpgradeButton>("UpgradeButton");
     r.addComponent<UpgradeManager>("UpgradeManager");
     r.addComponent<Radar>("Radar");

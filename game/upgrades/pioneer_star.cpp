@@ -6,7 +6,10 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "game/enemies/basic_enemy.h"
 #include "game/player/player.h"
+#include "game/upgrades/star_birth.h"
+#include "game/upgrades/territory.h"
 
 namespace dashlight {
 
@@ -21,6 +24,29 @@ bool PioneerStar::EnemyMarkAttempt() {
     }
     engine::logInfo("Attempted a Pioneer Mark.");
     return w->random().range(0, 100) < PioneerRate;
+}
+
+void PioneerStar::Execute() {
+    if (!Unlocked && !BossOverride) return;
+    // The override is good for this one run, whatever comes of it.
+    BossOverride = false;
+    engine::World* w = engine::World::current();
+    if (!w) return;
+    const std::optional<float> r = Territory::RadiusOf(*w, PioneerStarPrefab);
+    if (!r) {
+        engine::logWarning(
+            "Something is wrong with the pioneer star prefab. Cannot get its area of effect radius.");
+        return;
+    }
+    const Player* player = Player::GetPlayer;
+    if (!player) return;
+    const engine::Vec3 p = player->transform().position();
+    if (!Territory::Overlapping(*w, p.xy(), *r).empty()) return;
+    StarBirth::Make(*w, PioneerStarPrefab, p, GrowthTime, true);
+}
+
+void PioneerStar::EnemyControl(const BasicEnemy& e) {
+    if (e.PioneerMarked) Execute();
 }
 
 }  // namespace dashlight

@@ -5,6 +5,8 @@
 
 namespace dashlight {
 
+class BasicEnemy;
+
 class PioneerStar : public BaseUpgrade {
 public:
     float GrowthTime = 1.5f;
@@ -13,6 +15,11 @@ public:
     static inline bool BossOverride = false;
     // Whether an enemy that has just grown strong carries the pioneer mark.
     static bool EnemyMarkAttempt();
+    // A small star where the figure stands, when its territory is free. Runs when owned, or once
+    // while the boss override is set (which it clears).
+    void Execute() override;
+    // Execute for a marked enemy; nothing for any other.
+    void EnemyControl(const BasicEnemy& e);
     static void fields(engine::Fields<PioneerStar>& f) {
         baseFields(f);
         f("GrowthTime", &PioneerStar::GrowthTime)("PioneerStarPrefab", &PioneerStar::PioneerStarPrefab);

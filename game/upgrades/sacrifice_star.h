@@ -1,5 +1,7 @@
 #pragma once
-// Sacrifice star: trades run score for a large star where the figure stands.
+// Sacrifice star: a run that has scored enough leaves a large star where the figure stands.
+#include <cstdint>
+
 #include "engine/core/fields.h"
 #include "game/upgrades/base_upgrade.h"
 
@@ -7,7 +9,8 @@ namespace dashlight {
 
 class SacrificeStar : public BaseUpgrade {
 public:
-    float ScoreRequirement = 1000;
+    // The least run score for a star.
+    int32_t ScoreRequirement = 1000;
     float GrowthTime = 3;
     engine::TemplateRef StarPrefab;
     static void fields(engine::Fields<SacrificeStar>& f) {
@@ -15,6 +18,8 @@ public:
         f("ScoreRequirement", &SacrificeStar::ScoreRequirement)("GrowthTime", &SacrificeStar::GrowthTime);
         f("StarPrefab", &SacrificeStar::StarPrefab);
     }
+    // A large star where the figure stands, or just beside the territory it stands in.
+    void Execute() override;
 };
 
 }  // namespace dashlight
