@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/enemies/basic_enemy.h"
 #include "game/player/player.h"
 
 namespace dashlight {
@@ -40,6 +41,10 @@ void Hunter::showGhost(bool ghost) {
         body->transform().setLocalPosition(g ? g->transform().localPosition() : engine::Vec3{});
     }
     body->setActive(!ghost);
+    // The ghost was the warning: the body strikes at once. Its own spawn-in second would only count
+    // while it is out, so the first two half-second strikes would have been harmless, and unhittable.
+    if (!ghost)
+        if (BasicEnemy* e = body->getComponent<BasicEnemy>(); e && !e->spawned) e->SpawnSelf();
 }
 
 engine::Sequence Hunter::HunterCoroutine() {

@@ -137,6 +137,16 @@ INSTANTIATE_TEST_SUITE_P(Figure, HunterStrikeTest,
                          ::testing::Values(StrikeCase{"StandsStill", {0, 0}, 2}, StrikeCase{"MovesOn", {3, 0}, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(HunterTest, TheFirstStrikeCountsThoughTheBodyNeverHadItsSpawnInSecond) {
+    made({0, 0});
+    body->spawned = false;  // as the template makes it
+    const int before = player->health;
+    until(3.4);  // the first strike: the body is out on a figure that stood still
+    ASSERT_TRUE(bodyOut());
+    EXPECT_TRUE(body->spawned);
+    EXPECT_EQ(before - player->health, 2);
+}
+
 struct KillCase {
     const char* what;
     double t;
