@@ -202,7 +202,6 @@ bool World::usable(Component* c, bool includeInactive) {
 
 void World::runHook(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*none) {
     bool found = false;
-    // Components started during the pass join the list at its end and wait for the next frame.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
         if (!c->isActiveAndEnabled()) continue;

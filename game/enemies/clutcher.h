@@ -48,6 +48,8 @@ class Clutcher : public EnemyKind {
     engine::Vec2 facing() const;
 
     void onUpdate() override;
+    // Switching the segment off ends its stun sequence early; it must not stay stunned for good.
+    void onDisable() override { _stunned = false; }
 
     // EnemyKind
     void OnEnemyKilled() override { ConnectParts(); }

@@ -9,7 +9,11 @@
 
 namespace dashlight {
 
-void Hunter::onEnable() { startSequence(HunterCoroutine()); }
+void Hunter::onEnable() {
+    // A component switched off keeps its sequences: never run two cycles side by side.
+    stopAllSequences();
+    startSequence(HunterCoroutine());
+}
 
 void Hunter::onUpdate() {
     // 1. The body was killed: the ghost and the rest go with it.

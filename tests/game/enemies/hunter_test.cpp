@@ -208,4 +208,16 @@ TEST_F(HunterTest, AHunterSwitchedOffAndOnAgainStartsItsCycleOver) {
     EXPECT_TRUE(hunter->tracking());
 }
 
+TEST_F(HunterTest, ASwitchedOffComponentComesBackWithOneCycleNotTwo) {
+    made({30, 0});
+    until(1);  // tracking; a switched-off component keeps its sequences
+    hunter->setEnabled(false);
+    hunter->setEnabled(true);
+    // One cycle, started over at 1 s, tracks until 3 s; the old cycle, had it gone on beside the
+    // new one, would have locked (stopped the tracking) at 2 s.
+    until(2.9);
+    EXPECT_TRUE(hunter->tracking());
+    EXPECT_FALSE(bodyOut());
+}
+
 }  // namespace
