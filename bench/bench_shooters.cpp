@@ -18,6 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/game_setup.h"
 #include "game/player/player.h"
+#include "bench/game_bench_setup.h"
 
 using namespace engine;
 using namespace dashlight;
@@ -25,22 +26,9 @@ using namespace dashlight;
 namespace {
 
 void BM_GameFrameWithBullets(benchmark::State& state) {
-    Log::instance().setEcho(false);
     World world;
-    std::vector<std::string> errors;
-    if (!setupGame(defaultAssetsDir(), world, errors)) {
-        state.SkipWithError(errors.empty() ? "setup failed" : errors[0].c_str());
-        return;
-    }
-    world.scenes().loadScene(GameManager::GAMESCENE);
-    for (int i = 0; i < 5; ++i) world.frame(1.0 / 60);
-    GameManager* gm = GameManager::GetGameManager;
-    Player* player = Player::GetPlayer;
-    if (!gm || !player) {
-        state.SkipWithError("the game scene has no game manager or no figure");
-        return;
-    }
-    gm->enemySpawn.clear();
+    Player* player = dashlight::bench::startGameScene(state, world);
+    if (!player) return;
 
     const Vec2 p = player->transform().position().xy();
     // Stars on a ring well outside the cloud: every bullet still looks for them each frame.

@@ -146,12 +146,7 @@ class ShippedWaster : public dashlight::testing::GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        std::vector<std::string> errors;
-        bool ok = setupGame(defaultAssetsDir(), *world, errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
-        ASSERT_TRUE(ok);
-        world->scenes().loadScene(1);
-        frame();
+        ASSERT_NO_FATAL_FAILURE(loadShippedGame(1));
     }
 };
 

@@ -19,10 +19,7 @@ class ShippedScenes : public dashlight::testing::GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        std::vector<std::string> errors;
-        bool ok = setupGame(defaultAssetsDir(), *world, errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
-        ASSERT_TRUE(ok);
+        ASSERT_NO_FATAL_FAILURE(setupShippedGame());
     }
     void load(int scene) {
         world->scenes().loadScene(scene);

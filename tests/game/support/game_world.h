@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,21 @@ class GameWorldTest : public ::testing::Test {
     void addScene(int number, const std::string& name, nlohmann::json objects = nlohmann::json::array()) {
         world->scenes().registerScene(number, name,
                                       nlohmann::json{{"name", name}, {"objects", std::move(objects)}});
+    }
+
+    // The shipped assets, templates and scene list; any setup error fails the test. Call it through
+    // ASSERT_NO_FATAL_FAILURE so a failed setup stops the caller too.
+    void setupShippedGame() {
+        std::vector<std::string> errors;
+        bool ok = setupGame(defaultAssetsDir(), *world, errors);
+        for (const auto& e : errors) ADD_FAILURE() << e;
+        ASSERT_TRUE(ok);
+    }
+    // The same, then the shipped scene loaded and one frame run.
+    void loadShippedGame(int scene) {
+        ASSERT_NO_FATAL_FAILURE(setupShippedGame());
+        world->scenes().loadScene(scene);
+        frame();
     }
 
     void frame() { world->frame(kFrame); }

@@ -24,12 +24,7 @@ class CombatUpgradesInTheGame : public dashlight::testing::GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        std::vector<std::string> errors;
-        bool ok = setupGame(defaultAssetsDir(), *world, errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
-        ASSERT_TRUE(ok);
-        world->scenes().loadScene(1);
-        frame();
+        ASSERT_NO_FATAL_FAILURE(loadShippedGame(1));
         for (const auto& e : world->scenes().loadErrors()) ADD_FAILURE() << e;
         // The assets live for the whole program: what a test unlocks is locked again afterwards.
         for (BaseUpgrade* u : upgrades()) {

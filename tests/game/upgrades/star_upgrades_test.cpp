@@ -460,10 +460,7 @@ class ShippedStars : public dashlight::testing::GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        std::vector<std::string> errors;
-        bool ok = setupGame(defaultAssetsDir(), *world, errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
-        ASSERT_TRUE(ok);
+        ASSERT_NO_FATAL_FAILURE(setupShippedGame());
         pioneer = engine::AssetLibrary::instance().get<PioneerStar>("PioneerStar");
         sacrifice = engine::AssetLibrary::instance().get<SacrificeStar>("SacrificeStar");
         ASSERT_NE(pioneer, nullptr);
