@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "game/assets_folder.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
@@ -35,10 +36,7 @@ void beforeGameFrame(engine::World& world) {
     Advertising::instance().pump(world.time().unscaledTime);
 }
 
-std::filesystem::path defaultAssetsDir() {
-    if (const char* env = std::getenv("DASHLIGHT_ASSETS"); env && *env) return env;
-    return std::filesystem::path(DASHLIGHT_SOURCE_DIR) / "assets";
-}
+std::filesystem::path defaultAssetsDir() { return findAssetsFolder(); }
 
 uint32_t starLayers() {
     static const uint32_t mask = 1u << engine::Layers::add("Stars");

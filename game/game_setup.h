@@ -26,7 +26,7 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
 // it every frame, and a mask of that one layer keeps the look cheap in a crowd.
 uint32_t starLayers();
 
-// The assets folder: DASHLIGHT_ASSETS, else the source tree's assets folder.
+// The assets folder: DASHLIGHT_ASSETS, else the one found from the binary's place (see findAssetsFolder).
 std::filesystem::path defaultAssetsDir();
 
 // Runs at the start of every frame, after the input was read: delivers the platform services' events.
