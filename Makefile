@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build deps test-deps bench fuzz clean
+.PHONY: run test build deps test-deps bench fuzz clean package package-arm64 test-arm64
 
 deps:
 	bash scripts/install-deps
@@ -29,6 +29,28 @@ bench: build
 fuzz: test-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The .deb (release flavour, game only): build/package/dashlight_VERSION_amd64.deb
+package: deps
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack -G DEB
+	@ls build/package/dashlight_*.deb
+
+# The same for arm64, cross-built: build/arm64-package/dashlight_VERSION_arm64.deb
+package-arm64:
+	bash scripts/install-deps --arm64
+	cmake --preset arm64-package >/dev/null
+	cmake --build --preset arm64-package -j $(JOBS)
+	cd build/arm64-package && cpack -G DEB
+	@ls build/arm64-package/dashlight_*.deb
+
+# Every test of the arm64 cross build, run under qemu-user (build/arm64).
+test-arm64:
+	bash scripts/install-deps --test --arm64
+	cmake --preset arm64
+	cmake --build --preset arm64 -j $(JOBS)
+	ctest --preset arm64
 
 clean:
 	rm -rf build
