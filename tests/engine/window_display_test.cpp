@@ -89,7 +89,7 @@ TEST(WindowDisplay, UnderXvfb) {
     ASSERT_GT(n, 0);
     std::string log = "/tmp/dashlight-window-test-" + std::to_string(::getpid()) + ".log";
     std::string cmd = "env -u SDL_VIDEODRIVER DASHLIGHT_WINDOW_TEST=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n 160 -s "
-                      "'-screen 0 1600x1000x24' '" +
+                      "'-screen 0 1600x1000x24' " + std::string(DASHLIGHT_EMULATOR) + " '" +
                       std::string(self) + "' --gtest_filter=WindowDisplay.SizeOrientationAndFullscreen > " + log +
                       " 2>&1";
     int rc = std::system(cmd.c_str());
