@@ -98,7 +98,7 @@ void AutoPlayer::Decide() {
     int scene = world().scenes().activeScene();
     if (scene == GameManager::GAMESCENE) return;
     int interval = scene == GameManager::LOADINGSCENE ? menuTapInterval : 2 * menuTapInterval;
-    if (framesSinceTap_ >= interval) Tap(engine::UISystem::of(world()).windowSize() * 0.5f);
+    if (framesSinceTap_ >= interval) Tap(engine::UISystem::windowSizeOf(world()) * 0.5f);
 }
 
 bool AutoPlayer::PlayGame(Player& player) {
@@ -109,7 +109,7 @@ bool AutoPlayer::PlayGame(Player& player) {
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return false;
     if (aimError > 0) target += aim_.insideUnitCircle() * aimError;
-    Tap(cam->worldToScreen(target, engine::UISystem::of(world()).windowSize()));
+    Tap(cam->worldToScreen(target, engine::UISystem::windowSizeOf(world())));
     ++dashesChosen;
     return true;
 }
@@ -158,7 +158,7 @@ bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
     }
 
     engine::Camera* cam = engine::Camera::main(world());
-    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     auto onScreen = [&](engine::Vec2 w) {
         if (!cam) return false;
         engine::Vec2 s = cam->worldToScreen(w, window);
@@ -260,7 +260,7 @@ bool AutoPlayer::CarelessDash(const Player& player, engine::Vec2& target) const 
 }
 
 bool AutoPlayer::PressButton() {
-    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     for (const std::string& name : buttonNames()) {
         engine::GameObject* o = world().find(name);
         if (!o || !o->activeInHierarchy()) continue;
@@ -278,7 +278,7 @@ bool AutoPlayer::PressButton() {
 
 bool AutoPlayer::OverButton(engine::Vec2 screen) const {
     std::vector<engine::Graphic*> hits;
-    engine::UISystem::of(world()).raycastAll(screen, hits);
+    if (engine::UISystem* ui = engine::UISystem::find(world())) ui->raycastAll(screen, hits);
     for (engine::Graphic* g : hits)
         if (g->gameObject().getComponent<engine::Button>()) return true;
     return false;

@@ -113,7 +113,7 @@ void Player::HandleTouch() {
     const engine::Touch& touch = in.touch(picked);
 
     // A tap on a button belongs to the button. Texts, images and panels let it through.
-    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     for (const engine::Ref<engine::Canvas>& ref : grs) {
         engine::Canvas* canvas = ref.get();
         if (!canvas || !canvas->isActiveAndEnabled()) continue;

@@ -69,7 +69,7 @@ void PlayerTut::HandleTouch() {
     if (t.phase != engine::TouchPhase::Began) return;
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return;
-    JumpStart(cam->screenToWorld(t.position, engine::UISystem::of(world()).windowSize()));
+    JumpStart(cam->screenToWorld(t.position, engine::UISystem::windowSizeOf(world())));
 }
 
 void PlayerTut::JumpStart(engine::Vec2 pos) {
