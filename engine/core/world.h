@@ -195,7 +195,10 @@ private:
     detail::SequenceState* runningSequence_ = nullptr;
     bool iteratingSequences_ = false;
     double physicsAccumulator_ = 0;
-    static constexpr int kMaxPhysicsSteps = 8;
+    // Enough for the longest frame (Time::maximumDeltaTime, 1/3 s at 50 Hz) and the carried
+    // remainder: up to the cap the physics keeps up with game time, so play does not depend on the
+    // frame time. Only a time scale above 1 can reach it.
+    static constexpr int kMaxPhysicsSteps = 18;
 
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;

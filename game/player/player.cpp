@@ -77,7 +77,7 @@ void Player::onUpdate() {
     engine::Vec2 velocity = toTarget.normalized() * speed;
     if (velocity.sqrLength() > 0) dashDirection_ = velocity.normalized();
     if (engine::Rigidbody* body = rb.get()) {
-        steerDash(*body, world().time(), p, targetLocation, speed, arrivalDistance);
+        steerDash(*body, p, targetLocation, speed, arrivalDistance);
     } else if (distance >= arrivalDistance) {
         // A figure without a body still gets there.
         transform().setPosition(engine::Vec2::moveTowards(p, targetLocation, speed * world().time().dt()));
@@ -186,7 +186,10 @@ void Player::JumpStop() {
         }
     }
 
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity({0, 0});
+    if (engine::Rigidbody* body = rb.get()) {
+        body->setVelocity({0, 0});
+        body->clearStop();
+    }
     // The fifth jump fires the blast; it lands without being judged.
     if (counterBefore == 4) return;
     EvaluateLanding();

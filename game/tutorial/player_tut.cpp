@@ -44,7 +44,7 @@ void PlayerTut::onUpdate() {
     engine::Vec2 toTarget = targetLocation - p;
     float distance = toTarget.length();
     float speed = SpeedFromDistance(p, targetLocation);
-    if (engine::Rigidbody* body = rb.get()) steerDash(*body, world().time(), p, targetLocation, speed, kArrival);
+    if (engine::Rigidbody* body = rb.get()) steerDash(*body, p, targetLocation, speed, kArrival);
     if (distance < kArrival) JumpStop();
 }
 
@@ -96,7 +96,10 @@ void PlayerTut::JumpStop() {
     jumping = false;
     transform().setPosition(engine::Vec3{targetLocation.x, targetLocation.y, 0});
     chainCombo = 0;
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity({0, 0});
+    if (engine::Rigidbody* body = rb.get()) {
+        body->setVelocity({0, 0});
+        body->clearStop();
+    }
 
     bool onDummy = false, nearDemonstrator = false;
     for (engine::Collider* c : world().physics().overlapCircle(targetLocation, 0.01f))
