@@ -120,6 +120,8 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     summary["kills"] = BasicEnemy::killsTotal;
     summary["bossesSpawned"] = GameManager::bossesSpawned;
     summary["bossesSlain"] = BasicEnemy::bossesSlainTotal;
+    summary["jumpsTotal"] = Player::jumpsTotal;
+    summary["hitsTotal"] = Player::hitsTotal;
     summary["saves"] = {{"written", SaveManager::savesWritten}, {"failed", SaveManager::savesFailed}};
     addServiceSummary(summary);
 }

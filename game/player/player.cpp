@@ -140,6 +140,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         jumping = true;
         farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
+        if (Playable) ++jumpsTotal;
         if (hub) hub->Notify(Notifications::JumpStart);
         hitFlag = false;
         healthFlag = true;
@@ -151,6 +152,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         targetLocation = pos;
         farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
+        if (Playable) ++jumpsTotal;
         if (Playable && Observer::GetObserver) Observer::GetObserver->Notify(Notifications::JumpStart);
         hitFlag = false;
         chainCombo = chainCombo + 1;
