@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/mixer.h"
+#include "engine/platform/log.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
@@ -57,6 +58,7 @@ void GameManager::IncrementScore(float toAdd) {
             startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, target, 2.0f,
                                                        engine::Mixer::get(musicMixer)));
             _activeAudioTrack = target;
+            engine::logInfo(std::string("Music: ") + target);
         }
     }
 

@@ -2,6 +2,12 @@
 // single, and the game scene starts a run by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/audio/music_tracks.h"
 #include "engine/core/asset_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -48,6 +54,23 @@ TEST_F(ShippedScenes, GameSceneAloneBringsTheManagersAndStartsARun) {
     EXPECT_TRUE(GameManager::GetGameManager->gameObject().compareTag("GameController"));
     ASSERT_NE(Player::GetPlayer, nullptr);
     EXPECT_GE(Player::GetPlayer->grs.size(), 2u) << "both HUD layouts filter taps";
+}
+
+TEST_F(ShippedScenes, ARunPlaysItsTensionTracksWhileTheMenuMusicIsOff) {
+    load(1);
+    GameManager* gm = GameManager::GetGameManager;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(gm->musicBox);
+    EXPECT_FALSE(gm->musicBox->activeInHierarchy());
+    std::vector<std::string> playing;
+    for (engine::MusicTracks* m : world->findAll<engine::MusicTracks>())
+        if (m->isActiveAndEnabled()) playing.insert(playing.end(), m->tracks.begin(), m->tracks.end());
+    for (const char* track : {"Low Tension", "Mid Tension", "High Tension"})
+        EXPECT_NE(std::find(playing.begin(), playing.end(), track), playing.end()) << track;
+    // The run start fades in the low tension, on the mixer whose parameters the tracks play in.
+    for (int i = 0; i < 130; ++i) frame();
+    EXPECT_EQ(gm->_activeAudioTrack, "Low Tension");
+    EXPECT_EQ(engine::Mixer::get(gm->musicMixer).volume("Low Tension"), 0.0f);
 }
 
 TEST_F(ShippedScenes, SwitchesGoThroughTheLoadingScreenAndTheManagersStayOne) {
