@@ -28,20 +28,20 @@ float GameManager::GetExperienceGoal(bool GetNewGoal) const {
 }
 
 void GameManager::IncrementScore(float toAdd) {
-    // 1-2. During a boss fight the experience stays frozen and the gain is held back.
+    // During a boss fight the experience stays frozen and the gain is held back.
     if (gameState == 2)
         midBossScore += toAdd;
     else
         score += toAdd;
     sessionScore += toAdd;
 
-    // 3.
+    // The level's goals and the combo, read once for the HUD and the music below.
     const float next = GetExperienceGoal(true);
     const float current = GetExperienceGoal(false);
     const Player* player = Player::GetPlayer;
     const int combo = player ? player->NoHitCombo : 0;
 
-    // 4.
+    // The HUD: the run's score, the combo and the experience bar (full during a boss fight).
     if (UIManager* ui = UIManager::GetUIManager) {
         ui->UpdateMainCombo(static_cast<int>(sessionScore));
         ui->UpdateCombo(combo);
@@ -51,7 +51,7 @@ void GameManager::IncrementScore(float toAdd) {
             ui->UpdateScore(score - current, next - current);
     }
 
-    // 5. The music follows the tension; a change during a running fade waits for the next call.
+    // The music follows the tension; a change during a running fade waits for the next call.
     if (!Extensions::CrossfadeActive()) {
         const char* target = (gameState == 2 || combo >= 50) ? "Mid Tension" : "Low Tension";
         if (_activeAudioTrack != target) {
@@ -62,7 +62,7 @@ void GameManager::IncrementScore(float toAdd) {
         }
     }
 
-    // 6. Level-up; every third level summons a boss instead.
+    // Level-up; every third level summons a boss instead.
     if (score > next && gameState == 1) {
         if (SkillPointTotal % 3 == 2) {
             SpawnBoss();
