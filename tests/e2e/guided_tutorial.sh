@@ -7,9 +7,9 @@ run "$TMP/tut.out" "$TMP/tut.err" --headless --autoplay --scene 5 --frames 2400 
 log="$TMP/tut.err"
 [[ -f "$DASHLIGHT_DATA_DIR/dashlight.log" ]] && log="$DASHLIGHT_DATA_DIR/dashlight.log"
 
-stages=$(grep -o 'Tutorial stage [0-9]* of [0-9]*' "$log" | awk '{ print $3 }' | uniq | tr '\n' ' ')
-count=$(grep -o 'Tutorial stage [0-9]* of [0-9]*' "$log" | head -n 1 | awk '{ print $5 }')
-[[ -n "$count" ]] || fail "no tutorial stage started: $(tail -n 1 "$TMP/tut.out")"
+grep -o 'Tutorial stage [0-9]* of [0-9]*' "$log" >"$TMP/stages" || fail "no tutorial stage started: $(tail -n 1 "$TMP/tut.out")"
+stages=$(awk '{ print $3 }' "$TMP/stages" | uniq | tr '\n' ' ')
+count=$(head -n 1 "$TMP/stages" | awk '{ print $5 }')
 expected=$(seq -s ' ' 1 "$count")
 [[ "$stages" == "$expected " ]] || fail "stages reached: $stages, expected $expected in order"
 expect_in "$log" "Tutorial complete"
