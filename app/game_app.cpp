@@ -33,6 +33,13 @@ namespace dashlight {
 namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+constexpr int kGuidedTutorialScene = 5;
+
+std::string frameTimeText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", seconds);
+    return text;
+}
 
 // From launch to the end of the first frame (drawn and shown), in milliseconds of wall time.
 double firstFrameMs = 0;
@@ -105,6 +112,12 @@ int runGame(const AppOptions& opt) {
         }
         if (!seedText.empty()) engine::Random::global().setSeed(seed);
     }
+    // So is the frame time: a replay runs the frames of the run it was recorded from.
+    double frameTime = opt.frameTime > 0 ? opt.frameTime : kHeadlessFrameTime;
+    if (std::string t = world.input().replayMeta("frameTime"); !t.empty() && opt.frameTime <= 0) {
+        double recorded = std::strtod(t.c_str(), nullptr);
+        if (recorded > 0 && recorded <= engine::Time{}.maximumDeltaTime) frameTime = recorded;
+    }
     // The window size is part of a run: touches are recorded in window units.
     int width = opt.width, height = opt.height;
     if (!opt.replayFile.empty()) {
@@ -136,6 +149,7 @@ int runGame(const AppOptions& opt) {
                                        {"size", std::to_string(int(display.windowSize().x)) + "x" +
                                                     std::to_string(int(display.windowSize().y))},
                                        {"autoplay", opt.autoplay ? "1" : "0"},
+                                       {"frameTime", frameTimeText(frameTime)},
                                        {"mistakes", std::to_string(opt.autoplayMistakes)}})) {
         std::cerr << "dashlight: " << err << std::endl;
         return 2;
@@ -157,6 +171,8 @@ int runGame(const AppOptions& opt) {
         float mistakes = opt.autoplayMistakes;
         if (std::string m = world.input().replayMeta("mistakes"); !m.empty()) mistakes = std::strtof(m.c_str(), nullptr);
         if (ap && mistakes >= 0) ap->mistakeRate = mistakes;
+        // Started on the guided tutorial, the built-in player plays it through rather than skip it.
+        if (ap && scene == kGuidedTutorialScene) ap->playTutorial = true;
     }
 
     bool quit = false;
@@ -182,8 +198,9 @@ int runGame(const AppOptions& opt) {
     while (!quit && (opt.frames < 0 || frame < opt.frames) && (opt.runs < 0 || runsEnded() < opt.runs)) {
         // Headless, recorded and replayed runs use the fixed frame time, so a replay sees the same
         // frames as the run it was recorded from.
-        double dt = kHeadlessFrameTime;
-        bool fixedTime = opt.headless || !opt.recordFile.empty() || !opt.replayFile.empty();
+        double dt = frameTime;
+        bool fixedTime =
+            opt.headless || !opt.recordFile.empty() || !opt.replayFile.empty() || opt.frameTime > 0;
         if (!fixedTime) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();

@@ -23,6 +23,8 @@ struct AppOptions {
     std::string ads;  // advertisement outcome for the local backend
     std::string assetsDir;
     bool quiet = false;
+    // Seconds per frame of the fixed clock (headless, recorded and replayed runs); 0: 1/60 s.
+    double frameTime = 0;
 };
 
 int runGame(const AppOptions& options);

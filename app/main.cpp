@@ -1,11 +1,14 @@
 // dashlight: the game, and a few commands for its save file.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/game_app.h"
+#include "engine/core/time.h"
 #include "game/services/advertising.h"
 #if __has_include("game/persistence/save_cli.h")
 #include "game/persistence/save_cli.h"
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
                    "Assets folder (default: DASHLIGHT_ASSETS, else the installed copy beside the binary, "
                    "else the source tree's)");
     app.add_flag("--quiet", o.quiet, "Write log lines only to the log file, not to stderr");
+    std::string frameTime;
+    app.add_option("--frame-time", frameTime,
+                   "Seconds per frame of the fixed clock (headless: the virtual clock; default 1/60), "
+                   "more than 0 and at most the frame cap of 1/3");
     CLI11_PARSE(app, argc, argv);
     if (development && release) {
         std::cerr << "dashlight: --development and --release exclude each other" << std::endl;
@@ -72,6 +79,19 @@ int main(int argc, char** argv) {
         if (auto outcome = dashlight::parseAdOutcome(o.ads)) ads->setOutcome(*outcome);
         // Nobody is there to close a test advertisement in these runs.
         if (o.headless || o.autoplay) ads->setAutoClose(3.0);
+    }
+    if (!frameTime.empty()) {
+        // Longer frames than the cap would be cut to it: the run would not be what was asked for.
+        const double cap = engine::Time{}.maximumDeltaTime;
+        char* end = nullptr;
+        o.frameTime = std::strtod(frameTime.c_str(), &end);
+        if (end == frameTime.c_str() || *end != '\0' || !(o.frameTime > 0) || o.frameTime > cap + 1e-9) {
+            std::cerr << "dashlight: --frame-time " << frameTime
+                      << ": expected seconds more than 0 and at most " << cap << " (the frame cap)"
+                      << std::endl;
+            return 2;
+        }
+        o.frameTime = std::min(o.frameTime, cap);
     }
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384) {

@@ -103,6 +103,8 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
         summary["SkillPoint"] = gm->SkillPoint;
         summary["SkillPointTotal"] = gm->SkillPointTotal;
         summary["starchart"] = gm->StarchartData.size();
+        // The music track at full volume now (or fading in).
+        summary["music"] = gm->_activeAudioTrack;
     }
     // The figure of the current (or last) run.
     const Player* player = Player::GetPlayer;
@@ -116,6 +118,8 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     // The combat counters: hits of the figure now in play, kills and bosses since launch.
     summary["hits"] = player ? player->hitsDealt : 0;
     summary["kills"] = BasicEnemy::killsTotal;
+    summary["jumpsTotal"] = Player::jumpsTotal;
+    summary["hitsTotal"] = Player::hitsTotal;
     summary["bossesSpawned"] = GameManager::bossesSpawned;
     summary["bossesSlain"] = BasicEnemy::bossesSlainTotal;
     summary["saves"] = {{"written", SaveManager::savesWritten}, {"failed", SaveManager::savesFailed}};

@@ -16,8 +16,11 @@ AssetLibrary& AssetLibrary::instance() {
 Asset* AssetLibrary::add(const std::string& name, std::unique_ptr<Asset> asset) {
     Asset* raw = asset.get();
     raw->assetName_ = name;
-    if (auto it = assets_.find(name); it != assets_.end())
+    if (auto it = assets_.find(name); it != assets_.end()) {
         order_.erase(std::remove(order_.begin(), order_.end(), it->second.get()), order_.end());
+        // Components and other assets may still point at it.
+        replaced_.push_back(std::move(it->second));
+    }
     assets_[name] = std::move(asset);
     order_.push_back(raw);
     return raw;
@@ -31,6 +34,7 @@ Asset* AssetLibrary::find(const std::string& name) const {
 void AssetLibrary::clear() {
     order_.clear();
     assets_.clear();
+    replaced_.clear();
 }
 
 bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors) {

@@ -18,7 +18,8 @@ public:
     static AssetLibrary& instance();
     // Loads every *.json in dir. Returns false and fills errors (file, JSON path, problem) on failure.
     bool loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors);
-    // Adds an asset made in code (tests).
+    // Adds an asset made in code (tests). A second asset of a name takes the name; the one it
+    // replaces stays alive until clear, so references already handed out never dangle.
     Asset* add(const std::string& name, std::unique_ptr<Asset> asset);
     Asset* find(const std::string& name) const;
     template <class T>
@@ -37,6 +38,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::vector<Asset*> order_;
+    std::vector<std::unique_ptr<Asset>> replaced_;
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ private:
     bool started_ = false;     // onStart has run
     bool enabledCalled_ = false;  // onEnable delivered and not yet undone by onDisable
     bool destroying_ = false;
+    bool destroyCalled_ = false;  // onDestroy delivered
     bool noUpdate_ = false;      // found to have no onUpdate of its own
     bool noLateUpdate_ = false;  // found to have no onLateUpdate of its own
 };

@@ -159,6 +159,7 @@ private:
     int layer_ = 0;
     bool active_ = true;
     bool destroying_ = false;
+    bool tornDown_ = false;  // its components have had onDestroy
     bool persistent_ = false;
     int sceneNumber_ = -1;
     std::vector<std::unique_ptr<Component>> components_;

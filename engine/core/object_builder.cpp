@@ -52,8 +52,9 @@ struct Walker {
         std::string name = str("name", "Object");
         std::string tag = str("tag", "Untagged");
         std::string layerName = str("layer", "Default");
+        // A dry run (no world) only reads: a new layer name is named when the object is built.
         int layer = Layers::index(layerName);
-        if (layer < 0) layer = Layers::add(layerName);
+        if (layer < 0 && world) layer = Layers::add(layerName);
         bool active = true;
         if (auto it = spec.find("active"); it != spec.end()) {
             if (!it->is_boolean()) {

@@ -132,7 +132,10 @@ void SceneManager::loadScene(int number) {
         return;
     }
     pendingDirect_ = number;
-    if (world_.time().frameCount == 0 || !world_.inFrame()) applyPendingSwitch();
+    // Between frames the switch happens now; a load asked for during a frame, while a scene is being
+    // built or while a batch of new components wakes waits for the frame's end: the switch frees
+    // objects the code that asked may still be walking. Asked for twice, it still happens once.
+    if (!world_.inFrame() && !world_.inBatch() && !switching_) applyPendingSwitch();
 }
 
 void SceneManager::loadScene(const std::string& name) {
@@ -198,6 +201,11 @@ void SceneManager::applyPendingSwitch() {
 }
 
 void SceneManager::switchTo(int number, const nlohmann::json& content) {
+    struct Switching {
+        bool& flag;
+        explicit Switching(bool& f) : flag(f) { flag = true; }
+        ~Switching() { flag = false; }
+    } switching(switching_);
     world_.destroyScene(true);
     std::vector<std::string> errs;
     auto it = scenes_.find(number);

@@ -61,11 +61,6 @@ public:
     // Called by the World at the end of each frame.
     void applyPendingSwitch();
 
-    // Builds objects from a JSON object tree into the world. Used for scenes and templates.
-    // Returns the top-level objects, or nothing with errors filled.
-    static bool checkObjects(const nlohmann::json& objects, const std::string& file, const std::string& path,
-                             std::vector<std::string>& errors);
-
 private:
     struct SceneInfo {
         std::string name;
@@ -82,6 +77,7 @@ private:
     std::string activeName_;
     std::vector<int> history_;
     int pendingDirect_ = -1;
+    bool switching_ = false;  // inside switchTo: the old scene going, the new one being built
     struct Pending {
         std::shared_ptr<AsyncLoad> op;
         int stage = 0;

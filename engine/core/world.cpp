@@ -190,8 +190,13 @@ void World::endBatch() {
     if (--batchDepth_ > 0) return;
     std::vector<Component*> batch;
     batch.swap(unwoken_);
+    // The batch is walked while its components wake: what they ask for that would free objects
+    // (a scene load) waits until the walk is over.
+    bool outer = !endingBatch_;
+    endingBatch_ = true;
     for (Component* c : batch)
         if (!c->destroying_ && c->object_->activeInHierarchy()) wakeComponent(c);
+    if (outer) endingBatch_ = false;
 }
 
 bool World::usable(Component* c, bool includeInactive) {
@@ -264,16 +269,16 @@ void World::runDelayedDestroys() {
 }
 
 void World::destroyNow(GameObject* obj) {
-    // onDisable and onDestroy for the object and everything below it, then detach.
+    // onDisable and onDestroy for the object and everything below it, then detach. An object can be
+    // reached twice in one flush (queued itself and below a queued parent): it is torn down once.
+    if (obj->tornDown_) return;
+    obj->tornDown_ = true;
     if (obj->activeInHierarchy()) sleep(obj);
     obj->destroying_ = true;
     for (auto& c : obj->components_) {
         stopSequencesOf(c.get());
-        if (!c->destroying_ || c->created_) {
-            bool wasCreated = c->created_;
-            c->destroying_ = true;
-            if (wasCreated) c->onDestroy();
-        }
+        c->destroying_ = true;
+        deliverDestroy(c.get());
     }
     std::vector<GameObject*> children = obj->transform_.children_;
     for (GameObject* ch : children) destroyNow(ch);
@@ -285,7 +290,14 @@ void World::destroyComponentNow(Component* c) {
         c->enabledCalled_ = false;
         c->onDisable();
     }
-    if (c->created_) c->onDestroy();
+    deliverDestroy(c);
+}
+
+void World::deliverDestroy(Component* c) {
+    // Once per component, and only for one that was created.
+    if (!c->created_ || c->destroyCalled_) return;
+    c->destroyCalled_ = true;
+    c->onDestroy();
 }
 
 void World::flushDestroyed() {
@@ -297,6 +309,7 @@ void World::flushDestroyed() {
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
         for (GameObject* o : objs) {
+            if (o->tornDown_) continue;  // went with a parent queued before it
             destroyNow(o);
             // Collect the whole subtree.
             std::vector<GameObject*> stack{o};

@@ -141,6 +141,8 @@ public:
     void setSceneNumber(GameObject* obj, int number);
     void destroyScene(bool keepPersistent);
     bool inFrame() const { return inFrame_; }
+    // Between beginBatch and endBatch, the waking of what the batch added included.
+    bool inBatch() const { return batchDepth_ > 0 || endingBatch_; }
     int currentFrameNumber() const { return static_cast<int>(time_.frameCount); }
     // The World the frame is currently running (or the last one created). Gives static helpers a
     // way in without threading a pointer through every call.
@@ -161,6 +163,7 @@ private:
     void runDelayedDestroys();
     void destroyNow(GameObject* obj);
     void destroyComponentNow(Component* c);
+    void deliverDestroy(Component* c);
     void sweepSequences();
     void phase(FramePhase p) {
         if (onPhase) onPhase(p);
@@ -180,6 +183,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::multimap<double, Ref<GameObject>> delayedDestroys_;
     int batchDepth_ = 0;
+    bool endingBatch_ = false;
     bool inFrame_ = false;
 
     struct SequenceEntry {
@@ -191,7 +195,10 @@ private:
     detail::SequenceState* runningSequence_ = nullptr;
     bool iteratingSequences_ = false;
     double physicsAccumulator_ = 0;
-    static constexpr int kMaxPhysicsSteps = 8;
+    // Enough for the longest frame (Time::maximumDeltaTime, 1/3 s at 50 Hz) and the carried
+    // remainder: up to the cap the physics keeps up with game time, so play does not depend on the
+    // frame time. Only a time scale above 1 can reach it.
+    static constexpr int kMaxPhysicsSteps = 18;
 
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;

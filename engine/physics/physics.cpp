@@ -334,6 +334,16 @@ void PhysicsImpl::integrate(float dt) {
             rb->angularVelocity_ = w * kRad2Deg;
             a += dt * w;
         }
+        if (rb->hasStop_) {
+            // A move as long as the way left (or longer) ends on the stop point, so a body steered
+            // at a point never hops across it, whatever the frame time.
+            Vec2 left = rb->stop_ - Vec2(p.x, p.y);
+            if (v.length() * dt >= left.length()) {
+                rb->hasStop_ = false;
+                rb->velocity_ = v = {};
+                p.Set(rb->stop_.x, rb->stop_.y);
+            }
+        }
         p += dt * b2Vec2(v.x, v.y);
         if (p == pb->lastPos && a == pb->lastAngle) continue;
         moveBody(pb, p, a);

@@ -29,6 +29,11 @@ void Rigidbody::movePosition(Vec2 p) {
     move_ = p;
 }
 
+void Rigidbody::stopAt(Vec2 p) {
+    hasStop_ = true;
+    stop_ = p;
+}
+
 void Rigidbody::addForce(Vec2 f) { force_ += f; }
 
 Vec2 Rigidbody::position() const {

@@ -29,6 +29,12 @@ public:
     void setMass(float m);
     // Teleports the body to p at the start of the next step; velocity is kept.
     void movePosition(Vec2 p);
+    // Stops the body exactly on p in the physics step whose move would reach or pass it (velocity
+    // zero from then on), however many steps a frame runs. Reaching it ends the stop; so does
+    // clearStop.
+    void stopAt(Vec2 p);
+    void clearStop() { hasStop_ = false; }
+    bool stopping() const { return hasStop_; }
     // A force in mass units per second squared, applied over the next step only.
     void addForce(Vec2 f);
     // Where the body is now (the transform's position between steps).
@@ -52,6 +58,8 @@ private:
     Vec2 force_{};
     bool hasMove_ = false;
     Vec2 move_{};
+    bool hasStop_ = false;
+    Vec2 stop_{};
 };
 
 }  // namespace engine

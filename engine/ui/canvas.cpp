@@ -105,6 +105,6 @@ bool Canvas::isRoot() const {
     return true;
 }
 
-void Canvas::onUpdate() { UISystem::of(world()).process(); }
+void Canvas::onUpdate() { UISystem::ensure(world()).process(); }
 
 }  // namespace engine

@@ -15,17 +15,27 @@
 
 namespace engine {
 
-UISystem& UISystem::of(World& world) {
-    if (auto* u = world.findFirst<UISystem>(true)) return *u;
+UISystem* UISystem::find(World& world) {
+    return world.findFirst<UISystem>(true);
+}
+
+UISystem& UISystem::ensure(World& world) {
+    if (UISystem* u = find(world)) return *u;
     GameObject* o = world.createObject("EventSystem");
     o->keepAcrossLoads();
     return *o->addComponent<UISystem>();
 }
 
 bool UISystem::pointerOverUI(World& world) {
-    UISystem& u = of(world);
-    u.process();
-    return u.pointerOverWidget();
+    UISystem* u = find(world);
+    if (!u) return false;
+    u->process();
+    return u->pointerOverWidget();
+}
+
+Vec2 UISystem::windowSizeOf(World& world) {
+    const UISystem* u = find(world);
+    return u ? u->windowSize() : Screen::size();
 }
 
 Vec2 UISystem::windowSize() const { return windowSize_.x > 0 ? windowSize_ : Screen::size(); }

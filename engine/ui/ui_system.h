@@ -4,9 +4,10 @@
 // edit), and typed text goes to the focused field. It also answers whether the pointer is over a
 // widget, so world objects can ignore taps meant for the UI.
 //
-// One lives on a persistent "EventSystem" object, made the first time a canvas or a caller needs it.
-// It runs on the first canvas update or query of each frame, whichever comes first, so every
-// component sees the same answer during the frame.
+// One lives on a persistent "EventSystem" object, made by the first canvas that updates (ensure);
+// looking it up (find, pointerOverUI, windowSizeOf) never makes one. It runs on the first canvas
+// update or query of each frame, whichever comes first, so every component sees the same answer
+// during the frame.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -23,10 +24,15 @@ class Input;
 
 class UISystem : public Component {
 public:
-    // The world's event system, made when missing.
-    static UISystem& of(World& world);
-    // Whether the primary pointer is over a widget this frame (or its press began on one).
+    // The world's event system, or null: a lookup, it changes nothing.
+    static UISystem* find(World& world);
+    // The world's event system, made (on a persistent "EventSystem" object) when missing.
+    static UISystem& ensure(World& world);
+    // Whether the primary pointer is over a widget this frame (or its press began on one); false
+    // in a world without widgets.
     static bool pointerOverUI(World& world);
+    // The window size of the world's event system, the screen's when it has none.
+    static Vec2 windowSizeOf(World& world);
 
     // Processes this frame's pointer and typing (once a frame; later calls do nothing).
     void process();

@@ -112,7 +112,7 @@ void BasicEnemy::onUpdate() {
     const float dt = w.time().dt();
     auto* rb = gameObject().getComponent<engine::Rigidbody>();
 
-    // 1. Spawn-in, or homing once spawned.
+    // Spawn-in, or homing once spawned.
     if (!spawned) {
         spawnTimer_ -= dt;
         if (spawnTimer_ <= 0) {
@@ -130,7 +130,7 @@ void BasicEnemy::onUpdate() {
         }
     }
 
-    // 2. The leash: far behind the figure, the enemy goes without a trace.
+    // The leash: far behind the figure, the enemy goes without a trace.
     if (despawnsOnPlayerLeave) {
         if (const Player* player = Player::GetPlayer) {
             engine::Vec3 pp = player->transform().position();
@@ -144,7 +144,7 @@ void BasicEnemy::onUpdate() {
         }
     }
 
-    // 3. Absorption: a big enemy draws the standing figure in, harder the closer it is.
+    // Absorption: a big enemy draws the standing figure in, harder the closer it is.
     if (engine::GameObject* t = target_.get()) {
         engine::Vec3 tp = t->transform().position();
         engine::Vec3 ep = transform().position();
@@ -158,7 +158,7 @@ void BasicEnemy::onUpdate() {
         }
     }
 
-    // 4. A star outside a boss fight kills what touches it, as an ordinary kill.
+    // A star outside a boss fight kills what touches it, as an ordinary kill.
     if (!inBossFight()) {
         auto* own = gameObject().getComponent<engine::Collider>();
         float r = own ? own->radius() : 0;
@@ -182,41 +182,41 @@ void BasicEnemy::IncrementHealth(int h) {
     if (dead_) return;
     Player* player = Player::GetPlayer;
 
-    // 1. Breaking into a big enemy shakes the screen.
+    // Breaking into a big enemy shakes the screen.
     if (health == bigEnemyHealth && h < 0 && !IsBoss)
         if (engine::Camera* cam = engine::Camera::main(world()))
             if (auto* shake = cam->gameObject().getComponent<ShakeScript>()) shake->SetShake(1, {0, 1});
 
-    // 2.
+    // The new hit points; a body's drag grows with them, so big enemies are slow to push.
     health += h;
     if (auto* rb = gameObject().getComponent<engine::Rigidbody>())
         rb->setDrag(dragMultipler * static_cast<float>(health));
 
-    // 3.
+    // A boss shows its hit points on the HUD's boss bar.
     if (IsBoss)
         if (UIManager* ui = UIManager::GetUIManager) ui->UpdateBossData(enemyType);
 
-    // 4. Grown to four: the pioneer mark is decided now, once.
+    // Grown to four: the pioneer mark is decided now, once.
     if (h > 0 && health == 4) {
         PioneerMarked = PioneerStar::EnemyMarkAttempt();
         if (player && PioneerMark && player->PioneerStarUpgrade && player->PioneerStarUpgrade->Unlocked)
             PioneerMark->setActive(PioneerMarked);
     }
 
-    // 5. Big enemies carry the tag for good and lose any mark.
+    // Big enemies carry the tag for good and lose any mark.
     if (health >= bigEnemyHealth) {
         gameObject().setTag("BigEnemy");
         PioneerMarked = false;
         if (PioneerMark) PioneerMark->setActive(false);
     }
 
-    // 6.
+    // No hit points left: the enemy dies, and nothing below applies to it.
     if (health <= 0) {
         die();
         return;
     }
 
-    // 7. Hurt and still alive.
+    // Hurt and still alive.
     if (h < 0) {
         if (EnemyKind* k = kind()) k->OnEnemyHurt();
         if (player)
@@ -226,7 +226,7 @@ void BasicEnemy::IncrementHealth(int h) {
             }
     }
 
-    // 8. Healing past the cap clamps; the look stays as it was.
+    // Healing past the cap clamps; the look stays as it was.
     if (health > maxHealth) {
         health = maxHealth;
     } else if (!IsBoss) {
@@ -234,7 +234,7 @@ void BasicEnemy::IncrementHealth(int h) {
         resizeCollider(0.98f);
     }
 
-    // 9.
+    // The kind hears of every change of hit points, healing ones too.
     if (EnemyKind* k = kind()) k->AreaControl(health);
 }
 
@@ -245,11 +245,11 @@ void BasicEnemy::die() {
     Player* player = Player::GetPlayer;
     GameManager* gm = GameManager::GetGameManager;
 
-    // 1.
+    // The hub hears of the kill first, so its listeners see the enemy still in place.
     if (Observer* hub = Observer::GetObserver) hub->Notify(Notifications::Kill);
-    // 2.
+    // A kill is worth a point.
     if (gm && player) gm->IncrementScore(1);
-    // 3. Kill counts: one step of each kill-count achievement per kill.
+    // Kill counts: one step of each kill-count achievement per kill.
     if (Social::CanReport()) {
         Social::IncrementAchievement("achievement_beater1", 1);
         Social::IncrementAchievement("achievement_beater2", 1);
@@ -258,12 +258,12 @@ void BasicEnemy::die() {
                  {"achievement_27", "achievement_28", "achievement_29", "achievement_30", "achievement_31"})
                 Social::IncrementAchievement(id, 1);
     }
-    // 4.
+    // A marked enemy leaves a pioneer star where it died.
     if (PioneerMarked && player && player->PioneerStarUpgrade) player->PioneerStarUpgrade->Execute();
-    // 5.
+    // The kind's own reaction to the kill, before the boss check: a chain closes its gap here.
     EnemyKind* k = kind();
     if (k) k->OnEnemyKilled();
-    // 6. The boss fight ends with the boss, or with the last segment of a chain boss.
+    // The boss fight ends with the boss, or with the last segment of a chain boss.
     if (IsBoss) {
         int segments = 0;
         bool ownIsSegment = false;
@@ -299,9 +299,9 @@ void BasicEnemy::die() {
             if (id) Social::UnlockAchievement(id);
         }
     }
-    // 7.
+    // Loose parts of the kind go just before the enemy does.
     if (k) k->OnEnemyRemoved();
-    // 8.
+    // Switched off at once, so nothing touches it for the rest of the frame; gone at its end.
     gameObject().setActive(false);
     w.destroy(&gameObject());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The behaviour of one enemy kind sits in a component beside BasicEnemy on the same scene object.
-// BasicEnemy calls these hooks on it, in the places its own steps name; a kind overrides the ones it
+// BasicEnemy calls these hooks on it at the moments each one names; a kind overrides the ones it
 // needs.
 #include "engine/core/component.h"
 

@@ -51,17 +51,17 @@ void Gunner::onStart() {
 void Gunner::onUpdate() {
     const float dt = world().time().dt();
 
-    // 1. The cooldown runs down to exactly 0, which is when the gunner acts.
+    // The cooldown runs down to exactly 0, which is when the gunner acts.
     if (_s > 0) {
         _s -= dt;
         if (_s < 0) _s = 0;
     }
 
-    // 2.
+    // The ring of minion spots turns at AngularSpeed degrees a second.
     _a += AngularSpeed * dt;
     if (_a > 360) _a -= 360;
 
-    // 3. Chambered minions close in on their spots on the ring; their own velocity is left alone, so
+    // Chambered minions close in on their spots on the ring; their own velocity is left alone, so
     // one taken back after a shot drifts home as its flight dies down.
     for (int i = 0; i < slots(); ++i) {
         if (!minionAlive(i)) minionInChamber[static_cast<size_t>(i)] = false;
@@ -77,7 +77,7 @@ void Gunner::onUpdate() {
     const Player* player = Player::GetPlayer;
     if (!player) return;
 
-    // 4.-6. Approach from beyond the range (and hold fire), back away from too close. The gunner
+    // Approach from beyond the range (and hold fire), back away from too close. The gunner
     // never turns, so its own axes are the world's.
     const engine::Vec2 here = transform().position().xy();
     const engine::Vec2 toPlayer = player->transform().position().xy() - here;
@@ -88,7 +88,7 @@ void Gunner::onUpdate() {
     }
     if (d < KiteDistance) transform().translate(toPlayer.normalized() * (-Speed * dt));
 
-    // 7.
+    // Cooled down: an empty chamber reloads, else one minion is shot at the figure.
     if (_s == 0) {
         bool any = false;
         for (int i = 0; i < slots(); ++i) any = any || minionInChamber[static_cast<size_t>(i)];

@@ -16,13 +16,13 @@ void Hunter::onEnable() {
 }
 
 void Hunter::onUpdate() {
-    // 1. The body was killed: the ghost and the rest go with it.
+    // The body was killed: the ghost and the rest go with it.
     if (!HunterBody) {
         world().destroy(&gameObject());
         return;
     }
 
-    // 2. Tracking: straight toward the figure, at most TrackingSpeed per second.
+    // Tracking: straight toward the figure, at most TrackingSpeed per second.
     if (!_tracking) return;
     const Player* player = Player::GetPlayer;
     if (!player) return;

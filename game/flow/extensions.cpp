@@ -11,12 +11,20 @@
 namespace dashlight {
 
 namespace {
-// Clears the crossfade flag however the fade ends, also when its owner goes away mid-fade and the
-// sequence is dropped; otherwise the music would never switch again.
+// Clears the crossfade flag when its owner goes away mid-fade and the sequence is dropped; otherwise
+// the music would never switch again. A fade that ends normally clears the flag itself and lets go:
+// by the time its last frame has passed, the flag may be another fade's.
 struct CrossfadeFlag {
     bool& flag;
+    bool armed = true;
     explicit CrossfadeFlag(bool& f) : flag(f) { flag = true; }
-    ~CrossfadeFlag() { flag = false; }
+    void release() {
+        flag = false;
+        armed = false;
+    }
+    ~CrossfadeFlag() {
+        if (armed) flag = false;
+    }
 };
 }  // namespace
 
@@ -32,9 +40,8 @@ engine::Sequence Extensions::CrossfadeVolumes(std::string vfrom, std::string vto
     }
     mixer.setFloat(vfrom, -std::numeric_limits<float>::infinity());
     mixer.setFloat(vto, 0.0f);
-    _cfade = false;
+    running.release();
     co_await engine::nextFrame();
-    (void)running;
 }
 
 engine::Sequence Extensions::GrowObjectUpToSize(float time, engine::Ref<engine::GameObject> o) {

@@ -126,6 +126,7 @@ void GameManager::gameStart() {
     startSequence(
         Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::get(musicMixer)));
     _activeAudioTrack = "Low Tension";
+    engine::logInfo("Music: Low Tension");
 
     playerDeath = findByName(world(), "PlayerDeath");
     if (playerDeath && playerDeath->activeSelf()) playerDeath->setActive(false);

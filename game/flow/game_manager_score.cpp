@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/mixer.h"
+#include "engine/platform/log.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
@@ -27,20 +28,20 @@ float GameManager::GetExperienceGoal(bool GetNewGoal) const {
 }
 
 void GameManager::IncrementScore(float toAdd) {
-    // 1-2. During a boss fight the experience stays frozen and the gain is held back.
+    // During a boss fight the experience stays frozen and the gain is held back.
     if (gameState == 2)
         midBossScore += toAdd;
     else
         score += toAdd;
     sessionScore += toAdd;
 
-    // 3.
+    // The level's goals and the combo, read once for the HUD and the music below.
     const float next = GetExperienceGoal(true);
     const float current = GetExperienceGoal(false);
     const Player* player = Player::GetPlayer;
     const int combo = player ? player->NoHitCombo : 0;
 
-    // 4.
+    // The HUD: the run's score, the combo and the experience bar (full during a boss fight).
     if (UIManager* ui = UIManager::GetUIManager) {
         ui->UpdateMainCombo(static_cast<int>(sessionScore));
         ui->UpdateCombo(combo);
@@ -50,17 +51,18 @@ void GameManager::IncrementScore(float toAdd) {
             ui->UpdateScore(score - current, next - current);
     }
 
-    // 5. The music follows the tension; a change during a running fade waits for the next call.
+    // The music follows the tension; a change during a running fade waits for the next call.
     if (!Extensions::CrossfadeActive()) {
         const char* target = (gameState == 2 || combo >= 50) ? "Mid Tension" : "Low Tension";
         if (_activeAudioTrack != target) {
             startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, target, 2.0f,
                                                        engine::Mixer::get(musicMixer)));
             _activeAudioTrack = target;
+            engine::logInfo(std::string("Music: ") + target);
         }
     }
 
-    // 6. Level-up; every third level summons a boss instead.
+    // Level-up; every third level summons a boss instead.
     if (score > next && gameState == 1) {
         if (SkillPointTotal % 3 == 2) {
             SpawnBoss();

@@ -197,8 +197,11 @@ void MainMenuManager::BuildStarchart(GameManager& g) {
     if (engine::Camera* cam = engine::Camera::main(world())) {
         const float depth = cam->transform().position().z;
         cam->transform().setPosition(engine::Vec3{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, depth});
-        float s = std::max((maxX - minX) * 9.0f / 16.0f, maxY - minY) * 0.5f;
-        if (UIOrientationScript::currentIsPortrait()) s = s * 16.0f / 9.0f;
+        // Fit both axes of the screen's shape: a 16:9 view in landscape, 9:16 in portrait, where the
+        // width is the short side and a wide chart would otherwise be cut at the sides.
+        const float width = maxX - minX, height = maxY - minY;
+        float s = std::max(width * 9.0f / 16.0f, height) * 0.5f;
+        if (UIOrientationScript::currentIsPortrait()) s = std::max(width * 16.0f / 9.0f, height) * 0.5f;
         cam->orthographicSize = s + 3;
     }
 }

@@ -17,6 +17,8 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
+#include "game/tutorial/player_tut.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/upgrades/chain_dash.h"
 
 namespace dashlight {
@@ -78,7 +80,7 @@ engine::Sequence AutoPlayer::Play() {
         size_t now = world().scenes().history().size();
         if (now != loads) {
             loads = now;
-            framesSinceTap_ = 0;  // let a new screen settle before pressing anything
+            secondsSinceTap_ = 0;  // let a new screen settle before pressing anything
         }
         Decide();
         co_await engine::nextFrame();
@@ -86,7 +88,11 @@ engine::Sequence AutoPlayer::Play() {
 }
 
 void AutoPlayer::Decide() {
-    ++framesSinceTap_;
+    secondsSinceTap_ += world().time().unscaledDeltaTime;
+    if (TutorialManager* tutorial = TutorialManager::GetTutorial; tutorial && playTutorial) {
+        PlayTutorial(*tutorial);
+        return;
+    }
     Player* player = Player::GetPlayer;
     if (player && player->gameObject().activeInHierarchy() && player->health > 0) {
         PlayGame(*player);
@@ -97,21 +103,81 @@ void AutoPlayer::Decide() {
     // page) get a slower poke in the middle. The game scene between runs is left alone.
     int scene = world().scenes().activeScene();
     if (scene == GameManager::GAMESCENE) return;
-    int interval = scene == GameManager::LOADINGSCENE ? menuTapInterval : 2 * menuTapInterval;
-    if (framesSinceTap_ >= interval) Tap(engine::UISystem::of(world()).windowSize() * 0.5f);
+    float interval = scene == GameManager::LOADINGSCENE ? menuTapInterval : 2 * menuTapInterval;
+    if (waited(interval)) Tap(engine::UISystem::windowSizeOf(world()) * 0.5f);
 }
 
 bool AutoPlayer::PlayGame(Player& player) {
-    if (framesSinceTap_ < dashInterval) return false;
+    if (!waited(dashInterval)) return false;
     engine::Vec2 target;
     if (!ChooseDash(player, target)) return false;
     if (!player.jumping && mistakeRate > 0 && aim_.value() < mistakeRate) CarelessDash(player, target);
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return false;
     if (aimError > 0) target += aim_.insideUnitCircle() * aimError;
-    Tap(cam->worldToScreen(target, engine::UISystem::of(world()).windowSize()));
+    Tap(cam->worldToScreen(target, engine::UISystem::windowSizeOf(world())));
     ++dashesChosen;
     return true;
+}
+
+void AutoPlayer::PlayTutorial(TutorialManager& tutorial) {
+    engine::GameObject* figureObject = tutorial.PlayerObject.get();
+    PlayerTut* figure = figureObject ? figureObject->getComponent<PlayerTut>() : nullptr;
+    if (!figure) return;
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
+    // A stage that explains moves on with a tap, once it lets a tap through.
+    if (!figure->Playable) {
+        if (waited(menuTapInterval)) Tap(window * 0.5f);
+        return;
+    }
+    if (figure->jumping || !waited(dashInterval)) return;
+
+    // A stage to play: one dash along a line through as many of its enemies as the goal asks for,
+    // landing clear past the last one and within reach. The stage judges hits exactly, so a line with
+    // the goal's number of hits beats one with more.
+    const engine::Vec2 p = figure->transform().position().xy();
+    auto* own = figureObject->getComponent<engine::Collider>();
+    const float rp = own ? own->worldRadius() : 0.25f;
+    const float reach = figure->GetJumpDistance();
+    std::vector<Obstacle> enemies;
+    for (BasicEnemy* e : world().findAll<BasicEnemy>()) {
+        auto* c = e->gameObject().getComponent<engine::Collider>();
+        if (!c || !c->isActiveAndEnabled() || !e->spawned) continue;
+        enemies.push_back({c->worldCenter(), c->worldRadius() + rp, true, true});
+    }
+    const int goal = tutorial.ActiveState.HitGoal;
+    Choice best;
+    int bestHits = -1;
+    for (const Obstacle& aim : enemies) {
+        engine::Vec2 d = (aim.centre - p).normalized();
+        if (d.sqrLength() == 0) continue;
+        // The far edge of the last enemy on the line, plus the margin.
+        float far = 0;
+        for (const Obstacle& o : enemies)
+            if (segmentDistance(p, p + d * (reach + o.radius), o.centre) < o.radius * 0.8f)
+                far = std::max(far, engine::Vec2::dot(o.centre - p, d) + o.radius + landingMargin);
+        if (far > reach) continue;
+        engine::Vec2 landing = p + d * far;
+        int hits = 0;
+        bool clear = true;
+        for (const Obstacle& o : enemies) {
+            if (engine::Vec2::distance(landing, o.centre) < o.radius + 0.05f) clear = false;
+            if (segmentDistance(p, landing, o.centre) < o.radius * 0.8f) ++hits;
+        }
+        if (!clear) continue;
+        bool better = bestHits < 0 || (hits == goal && bestHits != goal) ||
+                      ((hits == goal) == (bestHits == goal) && hits > bestHits);
+        if (better) {
+            best.point = landing;
+            best.found = true;
+            bestHits = hits;
+        }
+    }
+    if (!best.found) return;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!cam) return;
+    Tap(cam->worldToScreen(best.point, window));
+    ++dashesChosen;
 }
 
 bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
@@ -158,7 +224,7 @@ bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
     }
 
     engine::Camera* cam = engine::Camera::main(world());
-    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     auto onScreen = [&](engine::Vec2 w) {
         if (!cam) return false;
         engine::Vec2 s = cam->worldToScreen(w, window);
@@ -260,14 +326,14 @@ bool AutoPlayer::CarelessDash(const Player& player, engine::Vec2& target) const 
 }
 
 bool AutoPlayer::PressButton() {
-    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     for (const std::string& name : buttonNames()) {
         engine::GameObject* o = world().find(name);
         if (!o || !o->activeInHierarchy()) continue;
         auto* button = o->getComponent<engine::Button>();
         auto* rect = o->getComponent<engine::UIRect>();
         if (!button || !button->isInteractable() || !rect) continue;
-        if (framesSinceTap_ < menuTapInterval) return true;
+        if (!waited(menuTapInterval)) return true;
         if (engine::Canvas* canvas = rect->canvas()) canvas->layout(window);
         const engine::Rect& r = rect->screenRect();
         Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
@@ -278,7 +344,7 @@ bool AutoPlayer::PressButton() {
 
 bool AutoPlayer::OverButton(engine::Vec2 screen) const {
     std::vector<engine::Graphic*> hits;
-    engine::UISystem::of(world()).raycastAll(screen, hits);
+    if (engine::UISystem* ui = engine::UISystem::find(world())) ui->raycastAll(screen, hits);
     for (engine::Graphic* g : hits)
         if (g->gameObject().getComponent<engine::Button>()) return true;
     return false;
@@ -288,7 +354,7 @@ void AutoPlayer::Tap(engine::Vec2 screen) {
     // Down and up together: the input shows the touch as begun on the next frame and ended on the
     // one after, as a quick tap of a finger.
     ++tapsFed;
-    framesSinceTap_ = 0;
+    secondsSinceTap_ = 0;
     engine::Input& in = world().input();
     // A replay plays the recorded taps; new ones would only pile up unread.
     if (in.replaying()) return;

@@ -6,7 +6,9 @@
 // In the game scene it dashes through the nearest enemy it can hit and still land clear of enemies,
 // prefers a dash that passes through several, lands on stars to heal, and steps away when enemies
 // close in with nothing to hit. In the menus it presses the buttons that lead on, and it taps the
-// loading screen. Its choices are fixed rules over the world's state: the same run plays the same.
+// loading screen. In the guided tutorial it skips, or with playTutorial it taps through the stages
+// that explain and dashes through each stage's enemies. Its choices are fixed rules over the
+// world's state: the same run plays the same.
 #include <string>
 #include <vector>
 
@@ -23,12 +25,16 @@ class World;
 namespace dashlight {
 
 class Player;
+class TutorialManager;
 
 class AutoPlayer : public engine::Component {
   public:
-    // Frames to wait between two taps in the menus, and between two dashes (a person's reaction).
-    int menuTapInterval = 45;
-    int dashInterval = 15;
+    // Seconds of real time to wait between two taps in the menus, and between two dashes (a
+    // person's reaction): the same at any frame rate.
+    float menuTapInterval = 0.75f;
+    float dashInterval = 0.25f;
+    // Plays the guided tutorial through, stage by stage, instead of skipping it.
+    bool playTutorial = false;
     // How far a tap may land from the point aimed at, in world units: fingers are not exact.
     float aimError = 0.25f;
     // The share of dashes played carelessly: straight at the nearest enemy, landing just past its
@@ -58,18 +64,21 @@ class AutoPlayer : public engine::Component {
         f("menuTapInterval", &AutoPlayer::menuTapInterval)("dashInterval", &AutoPlayer::dashInterval);
         f("landingMargin", &AutoPlayer::landingMargin)("crowdDistance", &AutoPlayer::crowdDistance);
         f("aimError", &AutoPlayer::aimError)("mistakeRate", &AutoPlayer::mistakeRate);
+        f("playTutorial", &AutoPlayer::playTutorial);
     }
 
   private:
     engine::Sequence Play();
     void Decide();
     bool PlayGame(Player& player);
+    void PlayTutorial(TutorialManager& tutorial);
+    bool waited(float seconds) const { return secondsSinceTap_ + 1e-6 >= seconds; }
     bool CarelessDash(const Player& player, engine::Vec2& target) const;
     bool PressButton();
     void Tap(engine::Vec2 screen);
     bool OverButton(engine::Vec2 screen) const;
 
-    long framesSinceTap_ = 0;
+    double secondsSinceTap_ = 0;
     // Its own draws, so that playing leaves the game's seeded draws as they would be.
     engine::Random aim_;
     bool wasJumping_ = false;

@@ -1,26 +1,24 @@
 #pragma once
-// Steering a dashing figure's body toward its target with the fixed physics step. The body moves in
-// hops of speed x step; near the target the speed floor makes a hop longer than the distance left, and
-// the figure would hop to and fro across the target for ever. A hop that would reach or pass the
-// target ends on it instead; with no velocity left, a second step in the same frame stays there.
+// Steering a dashing figure's body toward its target. The body moves in hops of speed x step, and
+// several physics steps may run in one frame (a long frame runs up to the frame cap's worth); near the
+// target the speed floor makes a hop longer than the distance left, and a figure steered only once a
+// frame would hop to and fro across the target for ever. The body is told to stop on the target
+// instead: the step whose hop would reach or pass it ends there, with no velocity left, and the
+// figure lands on its next update.
 #include "engine/core/math.h"
-#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 
 namespace dashlight {
 
-inline void steerDash(engine::Rigidbody& body, const engine::Time& time, engine::Vec2 from, engine::Vec2 target,
-                      float speed, float arrivalDistance) {
+inline void steerDash(engine::Rigidbody& body, engine::Vec2 from, engine::Vec2 target, float speed,
+                      float arrivalDistance) {
     engine::Vec2 toTarget = target - from;
-    float distance = toTarget.length();
     body.setVelocity(toTarget.normalized() * speed);
-    if (distance < arrivalDistance) return;
-    float step = static_cast<float>(time.fixedDeltaTime);
-    float hop = speed * step / (1.0f + step * body.drag());
-    if (hop >= distance) {
-        body.movePosition(target);
-        body.setVelocity({0, 0});
+    if (toTarget.length() < arrivalDistance) {
+        body.clearStop();
+        return;
     }
+    body.stopAt(target);
 }
 
 }  // namespace dashlight

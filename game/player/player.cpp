@@ -77,7 +77,7 @@ void Player::onUpdate() {
     engine::Vec2 velocity = toTarget.normalized() * speed;
     if (velocity.sqrLength() > 0) dashDirection_ = velocity.normalized();
     if (engine::Rigidbody* body = rb.get()) {
-        steerDash(*body, world().time(), p, targetLocation, speed, arrivalDistance);
+        steerDash(*body, p, targetLocation, speed, arrivalDistance);
     } else if (distance >= arrivalDistance) {
         // A figure without a body still gets there.
         transform().setPosition(engine::Vec2::moveTowards(p, targetLocation, speed * world().time().dt()));
@@ -113,7 +113,7 @@ void Player::HandleTouch() {
     const engine::Touch& touch = in.touch(picked);
 
     // A tap on a button belongs to the button. Texts, images and panels let it through.
-    engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     for (const engine::Ref<engine::Canvas>& ref : grs) {
         engine::Canvas* canvas = ref.get();
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
@@ -140,6 +140,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         jumping = true;
         farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
+        if (Playable) ++jumpsTotal;
         if (hub) hub->Notify(Notifications::JumpStart);
         hitFlag = false;
         healthFlag = true;
@@ -151,6 +152,7 @@ void Player::JumpStart(engine::Vec2 pos) {
         targetLocation = pos;
         farJump_ = FastTravel::MapToggled;
         ++jumpsStarted;
+        if (Playable) ++jumpsTotal;
         if (Playable && Observer::GetObserver) Observer::GetObserver->Notify(Notifications::JumpStart);
         hitFlag = false;
         chainCombo = chainCombo + 1;
@@ -186,7 +188,10 @@ void Player::JumpStop() {
         }
     }
 
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity({0, 0});
+    if (engine::Rigidbody* body = rb.get()) {
+        body->setVelocity({0, 0});
+        body->clearStop();
+    }
     // The fifth jump fires the blast; it lands without being judged.
     if (counterBefore == 4) return;
     EvaluateLanding();

@@ -100,6 +100,8 @@ public:
     // Counters for the run summary and the tools: jumps started, enemy hits dealt.
     int jumpsStarted = 0;
     int hitsDealt = 0;
+    // The same for every playable figure since launch, across runs.
+    static inline long jumpsTotal = 0, hitsTotal = 0;
 
 private:
     void EvaluateLanding();

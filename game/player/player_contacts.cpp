@@ -103,6 +103,7 @@ void Player::onContactEnd(engine::Collider& other) {
 
         NoHitCombo += 1;
         ++hitsDealt;
+        if (Playable) ++hitsTotal;
         comboAchievements(NoHitCombo);
         if (Playable && GameManager::GetGameManager) {
             float gain =

@@ -44,7 +44,7 @@ void PlayerTut::onUpdate() {
     engine::Vec2 toTarget = targetLocation - p;
     float distance = toTarget.length();
     float speed = SpeedFromDistance(p, targetLocation);
-    if (engine::Rigidbody* body = rb.get()) steerDash(*body, world().time(), p, targetLocation, speed, kArrival);
+    if (engine::Rigidbody* body = rb.get()) steerDash(*body, p, targetLocation, speed, kArrival);
     if (distance < kArrival) JumpStop();
 }
 
@@ -69,7 +69,7 @@ void PlayerTut::HandleTouch() {
     if (t.phase != engine::TouchPhase::Began) return;
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return;
-    JumpStart(cam->screenToWorld(t.position, engine::UISystem::of(world()).windowSize()));
+    JumpStart(cam->screenToWorld(t.position, engine::UISystem::windowSizeOf(world())));
 }
 
 void PlayerTut::JumpStart(engine::Vec2 pos) {
@@ -96,7 +96,10 @@ void PlayerTut::JumpStop() {
     jumping = false;
     transform().setPosition(engine::Vec3{targetLocation.x, targetLocation.y, 0});
     chainCombo = 0;
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity({0, 0});
+    if (engine::Rigidbody* body = rb.get()) {
+        body->setVelocity({0, 0});
+        body->clearStop();
+    }
 
     bool onDummy = false, nearDemonstrator = false;
     for (engine::Collider* c : world().physics().overlapCircle(targetLocation, 0.01f))

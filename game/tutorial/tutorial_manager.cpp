@@ -1,10 +1,12 @@
 #include "game/tutorial/tutorial_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/game_manager.h"
@@ -42,6 +44,8 @@ void TutorialManager::IncrementTutorial(bool proceed) {
         return;
     }
     ActiveState = states[size_t(stateCount)];
+    engine::logInfo("Tutorial stage " + std::to_string(stateCount + 1) + " of " +
+                    std::to_string(states.size()) + (proceed || stateCount == 0 ? "" : " again"));
     HitCount = 0;
     JumpCount = 0;
     PlayerTut* fig = figure();
@@ -111,6 +115,7 @@ void TutorialManager::JudgeLanding() {
 }
 
 void TutorialManager::CompleteTutorial() {
+    engine::logInfo("Tutorial complete");
     engine::Preferences& prefs = engine::Preferences::instance();
     prefs.setInt("TutorialSeen", 1);
     if (!prefs.hasKey("TutRedirectToPlay")) prefs.setInt("TutRedirectToPlay", 0);

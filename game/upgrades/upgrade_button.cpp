@@ -48,7 +48,9 @@ void UpgradeButton::Draw(bool disabled) {
         State = UpgradeState::Locked;
         interactable = false;
         showSkill = false;
-    } else if (State == UpgradeState::Unlocked) {
+    } else if (State == UpgradeState::Unlocked || (Upgrade && Upgrade->Unlocked)) {
+        // The shared asset is the truth: the other layout may have bought it since this one drew.
+        State = UpgradeState::Unlocked;
         skill = UnlockedSkillSprite;
         nextDisabled = false;
     } else {
@@ -83,7 +85,10 @@ void UpgradeButton::Draw(bool disabled) {
 
 void UpgradeButton::Unlock() {
     GameManager* gm = GameManager::GetGameManager;
-    if (!Upgrade || State != UpgradeState::Available || !gm || gm->SkillPoint < Upgrade->Cost) return;
+    // Owned is owned, whatever this node last drew: each layout has its own nodes on one asset.
+    if (!Upgrade || Upgrade->Unlocked || State != UpgradeState::Available || !gm ||
+        gm->SkillPoint < Upgrade->Cost)
+        return;
 
     State = UpgradeState::Unlocked;
     gm->SkillPoint -= Upgrade->Cost;

@@ -56,8 +56,9 @@ void UpgradeManager::onStart() {
                 if (self && n) self->UpdateUpgradeDescription(n.get());
             });
         }
-        if (node->Root) node->Draw(false);
     }
+    DrawChains();
+    _started = true;
     if (GameManager::GetGameManager && RebornButton) {
         RebornButton->onClick.addListener([] {
             if (GameManager* gm = GameManager::GetGameManager) gm->LoadSceneAsync(GameManager::GAMESCENE);
@@ -99,6 +100,15 @@ void UpgradeManager::onStart() {
     }
 }
 
+void UpgradeManager::DrawChains() {
+    for (auto& ref : UpgradeButtons)
+        if (UpgradeButton* node = ref.get(); node && node->Root) node->Draw(false);
+}
+
+void UpgradeManager::onEnable() {
+    if (_started) DrawChains();
+}
+
 void UpgradeManager::onDestroy() {
     if (_rewAd) _rewAd->destroy();
     _rewAd.reset();
@@ -137,7 +147,7 @@ void UpgradeManager::UpdateUpgradeDescription(UpgradeButton* button) {
     }
 
     if (engine::Button* evolve = EvolveButton.get()) {
-        evolve->interactable = button->State == UpgradeState::Available && sp >= up.Cost;
+        evolve->interactable = button->State == UpgradeState::Available && !up.Unlocked && sp >= up.Cost;
         evolve->disabledSprite =
             button->State == UpgradeState::Unlocked ? UnlockButtonUnlockedSprite : UnlockButtonLockedSprite;
         evolve->onClick.removeAllListeners();

@@ -59,6 +59,8 @@ class UpgradeManager : public engine::Component {
 
     void onCreate() override;
     void onStart() override;
+    // A layout shown again (a rotation) paints its chains anew from the shared assets.
+    void onEnable() override;
     void onUpdate() override;
     void onDestroy() override;
 
@@ -84,8 +86,10 @@ class UpgradeManager : public engine::Component {
     }
 
   private:
+    void DrawChains();
     std::shared_ptr<RewardedAd> _rewAd;
     bool _rewardFlag = false;
+    bool _started = false;
 };
 
 }  // namespace dashlight

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_builder.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -41,8 +43,20 @@ struct Tunable : Component {
         f("target", &Tunable::target)("peer", &Tunable::peer)("spawn", &Tunable::spawn);
     }
 };
+// Asks for a scene load as it wakes, twice over: a scene that moves on at once.
+struct SceneHopper : Component {
+    int to = -1;
+    void onCreate() override {
+        world().scenes().loadScene(to);
+        world().scenes().loadScene(to);
+    }
+    static void fields(Fields<SceneHopper>& f) { f("to", &SceneHopper::to); }
+};
 struct Registered {
-    Registered() { TypeRegistry::instance().addComponent<Tunable>("Tunable"); }
+    Registered() {
+        TypeRegistry::instance().addComponent<Tunable>("Tunable");
+        TypeRegistry::instance().addComponent<SceneHopper>("SceneHopper");
+    }
 } registered;
 
 json scene(json objects) { return json{{"name", "Test"}, {"objects", std::move(objects)}}; }
@@ -153,6 +167,56 @@ TEST(Scenes, PersistentObjectsSurviveLoadsAndListenersHearEachLoad) {
     EXPECT_NE(world.find("Other"), nullptr);
     EXPECT_EQ(heard, (std::vector<std::string>{"0First", "1Game"}));
     EXPECT_EQ(world.scenes().history(), (std::vector<int>{0, 1}));
+}
+
+TEST(Scenes, ALoadAskedForWhileASceneWakesHappensOnceAtTheFramesEnd) {
+    World world;
+    world.scenes().registerScene(0, "Hop", scene(json::parse(R"([
+        {"name": "Hopper", "components": [{"type": "SceneHopper", "to": 1}]},
+        {"name": "Woken after it", "components": [{"type": "Tunable"}]}])")));
+    world.scenes().registerScene(1, "Landing", scene(json::parse(R"([{"name": "Landed"}])")));
+    world.scenes().loadScene(0);
+    // The first scene is whole: the load it asked for did not run inside its build.
+    EXPECT_EQ(world.scenes().history(), (std::vector<int>{0}));
+    ASSERT_NE(world.find("Woken after it"), nullptr);
+    EXPECT_NE(world.find("Woken after it")->getComponent<Tunable>(), nullptr);
+    world.frame(0.016);
+    EXPECT_EQ(world.scenes().history(), (std::vector<int>{0, 1}));
+    EXPECT_NE(world.find("Landed"), nullptr);
+    EXPECT_EQ(world.find("Hopper"), nullptr);
+    world.frame(0.016);
+    EXPECT_EQ(world.scenes().history(), (std::vector<int>{0, 1}));
+}
+
+TEST(Scenes, CheckingAFileLeavesTheLayerTableAlone) {
+    const char* layer = "Named Only In A Checked File";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(
+        ObjectBuilder::check(json::parse(R"([{"name": "A", "layer": "Named Only In A Checked File"}])"),
+                             "checked.json", "/objects", false, errors))
+        << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(Layers::index(layer), -1);
+}
+
+namespace {
+struct CountedAsset : Asset {
+    static inline int alive = 0;
+    int value = 7;
+    CountedAsset() { ++alive; }
+    ~CountedAsset() override { --alive; }
+};
+}  // namespace
+
+TEST(Assets, ASecondAssetOfANameLeavesReferencesToTheFirstValid) {
+    AssetLibrary& lib = AssetLibrary::instance();
+    const int before = CountedAsset::alive;
+    auto* first = static_cast<CountedAsset*>(lib.add("twice-added", std::make_unique<CountedAsset>()));
+    AssetRef<CountedAsset> ref{first};
+    auto* second = static_cast<CountedAsset*>(lib.add("twice-added", std::make_unique<CountedAsset>()));
+    EXPECT_EQ(CountedAsset::alive, before + 2) << "the first one was freed under its references";
+    EXPECT_EQ(ref->value, 7);
+    EXPECT_EQ(lib.find("twice-added"), second);
+    EXPECT_EQ(lib.all<CountedAsset>().size(), 1u) << "one asset a name";
 }
 
 TEST(Scenes, BackgroundLoadReportsProgressAndWaitsForActivation) {

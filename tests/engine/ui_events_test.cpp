@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -27,7 +28,7 @@ struct UIFixture : ::testing::Test {
 
     void SetUp() override {
         canvas = makeCanvas(0);
-        ui = &UISystem::of(w);
+        ui = &UISystem::ensure(w);
         ui->setWindowSize(window);
     }
     Canvas* makeCanvas(int order) {
@@ -272,3 +273,12 @@ TEST_F(FieldFixture, ReturnEndsTheEdit) {
 }
 
 }  // namespace
+
+TEST(UILookups, AskingAWorldWithoutWidgetsChangesNothing) {
+    World w;
+    w.createObject("Only");
+    EXPECT_FALSE(UISystem::pointerOverUI(w));
+    EXPECT_EQ(UISystem::find(w), nullptr);
+    EXPECT_EQ(UISystem::windowSizeOf(w), Screen::size());
+    EXPECT_EQ(w.objectCount(), 1u) << "a lookup made an event system";
+}

@@ -1,6 +1,7 @@
 // The frame order, the component lifecycle, queued creation and destruction, handles and finding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,61 @@ TEST_F(Events, DestroyingAParentTakesItsChildrenAndEmptiesTheirHandles) {
     world.flushDestroyed();
     EXPECT_FALSE(cref);
     EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(Events, EachComponentHearsOnDestroyOnceHoweverItsEndWasAskedFor) {
+    struct Case {
+        const char* what;
+        void (*ask)(World&, Recorder* parent, Recorder* child);
+    } cases[] = {
+        {"child, then its parent",
+         [](World& w, Recorder* p, Recorder* c) {
+             w.destroy(&c->gameObject());
+             w.destroy(&p->gameObject());
+         }},
+        {"parent, then its child",
+         [](World& w, Recorder* p, Recorder* c) {
+             w.destroy(&p->gameObject());
+             w.destroy(&c->gameObject());
+         }},
+        {"the child's component, then its object",
+         [](World& w, Recorder* p, Recorder* c) {
+             w.destroy(c);
+             w.destroy(&p->gameObject());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder* parent = make("p");
+        Recorder* child = make("c", &parent->gameObject());
+        take();
+        c.ask(world, parent, child);
+        world.flushDestroyed();
+        std::vector<std::string> e = take();
+        EXPECT_EQ(std::count(e.begin(), e.end(), "c.destroy"), 1);
+        EXPECT_EQ(std::count(e.begin(), e.end(), "p.destroy"), 1);
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
+}
+
+TEST_F(Events, OnDestroyThatEndsAnotherObjectsComponentLaterStillDeliversOnce) {
+    struct Chain : Component {
+        Ref<GameObject> next;
+        void onDestroy() override {
+            note("chain.destroy");
+            if (next) world().destroy(next.get());
+        }
+    };
+    Recorder* victim = make("v");
+    Chain* chain = world.createObject("first")->addComponent<Chain>();
+    chain->next = &victim->gameObject();
+    take();
+    // The victim's component goes alone first; its object follows from another component's onDestroy.
+    world.destroy(victim);
+    world.destroy(chain);
+    world.flushDestroyed();
+    std::vector<std::string> e = take();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "v.destroy"), 1);
 }
 
 TEST_F(Events, DelayedDestroyUsesScaledTime) {

@@ -49,6 +49,35 @@ TEST(Crossfade, TwoSecondsAtSixtyFramesEndsSilentAndFull) {
     EXPECT_EQ(to, 0.0f);
 }
 
+TEST(Crossfade, AFadeStartedRightAfterAnotherKeepsItsFlagUntilItsOwnEnd) {
+    World world;
+    Mixer& m = mixerWithTracks();
+    Host* h = world.createObject("host")->addComponent<Host>();
+    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 0.05f, m));
+    int frames = 0;
+    while (Extensions::CrossfadeActive() && frames < 100) {
+        world.frame(1.0 / 60);
+        ++frames;
+    }
+    ASSERT_FALSE(Extensions::CrossfadeActive());
+    // The first fade still waits out its last frame when the next one starts.
+    h->startSequence(Extensions::CrossfadeVolumes("Mid Tension", "Low Tension", 0.5f, m));
+    ASSERT_TRUE(Extensions::CrossfadeActive());
+    for (int i = 0; i < 5; ++i) {
+        world.frame(1.0 / 60);
+        EXPECT_TRUE(Extensions::CrossfadeActive()) << "frame " << i;
+    }
+    frames = 0;
+    while (Extensions::CrossfadeActive() && frames < 100) {
+        world.frame(1.0 / 60);
+        ++frames;
+    }
+    float to = -1;
+    m.getFloat("Low Tension", to);
+    EXPECT_EQ(to, 0.0f);
+    EXPECT_NEAR(frames + 5, 30, 2);
+}
+
 TEST(Crossfade, MakesNoProgressWhilePaused) {
     World world;
     Mixer& m = mixerWithTracks();

@@ -213,14 +213,29 @@ TEST_F(MainMenuTest, EveryRecordWidensTheBoxButOnlyStarsAndFillersAreDrawn) {
     }
 }
 
-TEST_F(MainMenuTest, InPortraitTheChartZoomsOutBySixteenNinths) {
-    records({{0, 0, StarchartObject::LargeStar}, {0, 8, StarchartObject::LargeStar}});
+TEST_F(MainMenuTest, TheChartFitsBothAxesOfTheScreenInEitherOrientation) {
+    // Half the view's height is the size; the view is 16:9 in landscape and 9:16 in portrait.
+    struct Case {
+        const char* what;
+        Vec2 far;  // the second star; the first is at the origin
+        bool portrait;
+        float zoom;
+    } cases[] = {
+        {"tall, landscape", {0, 8}, false, 4 + 3},
+        {"tall, portrait", {0, 8}, true, 4 + 3},
+        {"wide, landscape", {16, 0}, false, 16 * 9.0f / 16 * 0.5f + 3},
+        {"wide, portrait: cut at the sides before", {16, 0}, true, 16 * 16.0f / 9 * 0.5f + 3},
+        {"square, portrait", {6, 6}, true, 6 * 16.0f / 9 * 0.5f + 3},
+    };
     const Vec2 screen = Screen::size();
-    for (bool portrait : {false, true}) {
-        SCOPED_TRACE(portrait);
-        Screen::set(portrait ? Vec2{720, 1280} : Vec2{1280, 720});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        records({{0, 0, StarchartObject::LargeStar}, {c.far.x, c.far.y, StarchartObject::LargeStar}});
+        Screen::set(c.portrait ? Vec2{720, 1280} : Vec2{1280, 720});
         loadMenu(json::object(), /*withSwitcher=*/true);
-        EXPECT_NEAR(camera()->orthographicSize, portrait ? 4 * 16.0f / 9 + 3 : 7, 1e-4);
+        EXPECT_NEAR(camera()->orthographicSize, c.zoom, 1e-4);
     }
     Screen::set(screen);
 }

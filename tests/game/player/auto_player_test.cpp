@@ -120,7 +120,7 @@ TEST_F(AutoPlayerTest, PressesTheButtonThatLeadsOn) {
     };
     button("QuitButton", {100, 100}, pressedOther);
     button("PlayButton", {600, 300}, pressedPlay);
-    frames(bot->menuTapInterval + 5);
+    frames(int(bot->menuTapInterval * 60) + 5);
     EXPECT_EQ(pressedPlay, 1);
     EXPECT_EQ(pressedOther, 0);
 }

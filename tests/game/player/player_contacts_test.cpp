@@ -41,6 +41,30 @@ class PlayerContactsTest : public dashlight::testing::PlayerFixture {
     }
 };
 
+TEST_F(PlayerContactsTest, ADashThroughTwoEnemiesHitsBothAndLandsAtEveryFrameTimeUpToTheCap) {
+    for (double frameTime : {1.0 / 240, 1.0 / 60, 1.0 / 4, 1.0 / 3}) {
+        SCOPED_TRACE(frameTime);
+        TearDown();
+        SetUp();
+        BasicEnemy* a = makeEnemy({1.5f, 0}, 2, 0.3f, "A");
+        BasicEnemy* b = makeEnemy({3.0f, 0}, 2, 0.3f, "B");
+        player->JumpStart({3.7f, 0});
+        int frames = 0;
+        while (player->jumping && frames < 400) {
+            world->frame(frameTime);
+            ++frames;
+        }
+        ASSERT_FALSE(player->jumping);
+        EXPECT_EQ(position(), Vec2(3.7f, 0));
+        EXPECT_EQ(a->health, 1);
+        EXPECT_EQ(b->health, 1);
+        EXPECT_EQ(player->hitsDealt, 2);
+        // The dash takes about as long in game time whatever the frames are: the landing waits for
+        // the frame after the arrival.
+        EXPECT_LT(frames * frameTime, 0.4 + 2 * frameTime);
+    }
+}
+
 TEST_F(PlayerContactsTest, ADashThroughTwoEnemiesHitsEachOnceWhenItLeavesThem) {
     addTemplate("Sparks", {{"name", "Sparks"}});
     addTemplate("Burst", {{"name", "Burst"}});
@@ -276,7 +300,7 @@ TEST_F(PlayerContactsTest, ComboAchievementsAreSentAtEveryHitAboveTheThresholdIn
     BasicEnemy* e = makeEnemy({5, 5}, 50);
     player->NoHitCombo = 9;
     leave(e);                                             // 10: not above 10
-    leave(e);                                             // 11
+    leave(e);                                             // 11: above 10
     EXPECT_EQ(Social::counts().achievementsUnlocked, 0);  // a development build sends nothing
     ASSERT_EQ(services.achievement("achievement_on_fire1"), nullptr);
 

@@ -160,6 +160,9 @@ TEST_F(PlayerJumpTest, EveryDashLandsExactlyOnItsTarget) {
         {0.09f, 1.0 / 25, 0},  {0.03f, 1.0 / 25, 0},  {2.0f, 1.0 / 25, 0},  // two steps a frame
         {0.09f, 1.0 / 144, 0}, {0.03f, 1.0 / 144, 0},                       // frames without a step
         {0.09f, 1.0 / 60, 5},  {1.5f, 1.0 / 60, 5},
+        {3.0f, 1.0 / 240, 0},  {0.03f, 1.0 / 240, 0},                       // mostly frames without a step
+        {3.0f, 1.0 / 4, 0},    {0.09f, 1.0 / 4, 0},   {4.0f, 1.0 / 4, 5},   // a dozen steps a frame
+        {3.0f, 1.0 / 3, 0},    {0.5f, 1.0 / 3, 0},    {1.5f, 1.0 / 3, 5},   // the frame cap
     };
     for (const Case& c : cases) {
         player->jumping = false;

@@ -162,7 +162,7 @@ TEST_F(Ads, AHandlerMayDestroyItsAdvertisementAndNothingFollows) {
 TEST_F(Ads, TheOverlayIsLabelledAndItsButtonsEndTheInterstitial) {
     engine::World world;
     ads.setWorld(&world);
-    engine::UISystem& ui = engine::UISystem::of(world);
+    engine::UISystem& ui = engine::UISystem::ensure(world);
     ui.setWindowSize(kWindow);
     // A game button under the overlay must not hear taps meant for the advertisement.
     int gameButtonPresses = 0;

@@ -217,7 +217,7 @@ TEST_F(LocalBackend, AnUnreadableStateFileIsKeptAside) {
 
 TEST_F(LocalBackend, TheLeaderboardListsTheBestScoresAndATapAnywhereClosesIt) {
     engine::World world;
-    engine::UISystem& ui = engine::UISystem::of(world);
+    engine::UISystem& ui = engine::UISystem::ensure(world);
     ui.setWindowSize({1280, 720});
     LocalGameServices gs;
     gs.setWorld(&world);

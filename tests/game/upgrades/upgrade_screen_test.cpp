@@ -250,6 +250,52 @@ TEST_F(UpgradeScreenTest, BuyingCostsItsPriceOnceOpensTheNextNodeAndIsSeenByTheS
     EXPECT_EQ(evolve->disabledSprite.path, "evolve-owned");
 }
 
+TEST_F(UpgradeScreenTest, ANodeBoughtInOneLayoutCannotBeBoughtAgainInTheOtherAfterARotation) {
+    // Both layouts are built and started, as the scene has them; the orientation then shows one.
+    BaseUpgrade* a = upgrade("Long Reach", 3, false);
+    BaseUpgrade* b = upgrade("Chain", 2, false);
+    buildScreen(false);
+    auto land = chain({a, b});
+    Button* landEvolve = evolve;
+    GameObject* landscape = &um->gameObject();
+    world->endBatch();
+    buildScreen(true);
+    auto port = chain({a, b});
+    Button* portEvolve = evolve;
+    GameObject* portrait = &um->gameObject();
+    gm->SkillPoint = 5;
+    gm->SkillPointTotal = 5;
+    start();
+    portrait->setActive(false);
+    frame();
+
+    land[0]->AttachedButton->click();
+    landEvolve->interactable = true;
+    landEvolve->click();
+    ASSERT_EQ(gm->SkillPoint, 2);
+    ASSERT_TRUE(a->Unlocked);
+
+    for (int turn = 0; turn < 2; ++turn) {  // to portrait, back to landscape and to portrait again
+        landscape->setActive(false);
+        portrait->setActive(true);
+        frame();
+        EXPECT_EQ(port[0]->State, UpgradeState::Unlocked);
+        EXPECT_EQ(port[1]->State, UpgradeState::Available);
+        port[0]->AttachedButton->click();
+        EXPECT_FALSE(portEvolve->interactable);
+        EXPECT_EQ(portEvolve->disabledSprite.path, "evolve-owned");
+        portEvolve->interactable = true;  // even a press that gets through buys nothing
+        portEvolve->click();
+        port[0]->Unlock();
+        EXPECT_EQ(gm->SkillPoint, 2);
+        portrait->setActive(false);
+        landscape->setActive(true);
+        frame();
+        land[0]->Unlock();
+        EXPECT_EQ(gm->SkillPoint, 2);
+    }
+}
+
 TEST_F(UpgradeScreenTest, SelectingANodeWithoutAnUpgradeLeavesThePreviousSelectionAlone) {
     buildScreen(false);
     auto nodes = chain({upgrade("A", 1, false), nullptr});
