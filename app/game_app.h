@@ -23,6 +23,7 @@ struct AppOptions {
     std::string ads;  // advertisement outcome for the local backend
     std::string assetsDir;
     bool quiet = false;
+    bool noDraw = false;  // skip drawing (pure simulation runs); screenshots then show nothing
 };
 
 int runGame(const AppOptions& options);

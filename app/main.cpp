@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     app.add_option("--ads", o.ads, "Local advertisement outcome: show, fail, silent, fail-show")
         ->check(CLI::IsMember({"show", "fail", "silent", "fail-show"}));
     app.add_option("--assets", o.assetsDir, "Assets folder (default: DASHLIGHT_ASSETS or the source tree's)");
+    app.add_flag("--no-draw", o.noDraw, "Skip drawing the frames (simulation only; the summary says so)");
     app.add_flag("--quiet", o.quiet, "Write log lines only to the log file, not to stderr");
     CLI11_PARSE(app, argc, argv);
     if (development && release) {

@@ -144,6 +144,11 @@ void Renderer2D::drawFrame(World& world, Vec2 win, Vec2 drawable) {
     if (frame_ % 60 == 0) evictTexts();
 }
 
+void Renderer2D::layoutCanvases(World& world, Vec2 win) {
+    for (Canvas* c : world.findAll<Canvas>())
+        if (c->isRoot()) c->layout(win);
+}
+
 void Renderer2D::drawCanvases(World& world, Vec2 win, bool worldSpace) {
     auto canvases = world.findAll<Canvas>();
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),

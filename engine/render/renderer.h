@@ -43,6 +43,8 @@ public:
 
     // One frame into the current render target (not presented).
     void drawFrame(World& world, Vec2 windowSize, Vec2 drawableSize);
+    // Lays the canvases out for this window size, as drawFrame does, without drawing.
+    void layoutCanvases(World& world, Vec2 windowSize);
     // Forgets every texture (after the device lost them).
     void dropTextures();
 
