@@ -185,8 +185,10 @@ int runGame(const AppOptions& opt) {
     world.onRender = [&] {
         // Without drawing, the canvases are still laid out: the widgets keep the rectangles a
         // drawn run gives them.
-        if (opt.noDraw) display.layoutOnly(world);
-        else display.render(world);
+        if (opt.noDraw)
+            display.layoutOnly(world);
+        else
+            display.render(world);
     };
 
     world.scenes().loadScene(scene);

@@ -117,7 +117,8 @@ struct Display::Impl {
             initedVideo = true;
         }
         window = SDL_CreateWindow(opts.title.c_str(), 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (window)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info{};
         if (!window || !renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
             (info.flags & SDL_RENDERER_SOFTWARE) || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
@@ -149,12 +150,15 @@ struct Display::Impl {
             glFinish = reinterpret_cast<GlFinishFn>(SDL_GL_GetProcAddress("glFinish"));
             detail = glRendererString();
         }
-        std::string line = "display: drawing with " + rendererName + (detail.empty() ? "" : " on " + detail) +
-                           (offscreen ? ", off-screen" : (window ? ", in a window" : ", into a headless surface")) +
-                           (vsync ? ", vsync" : "") + ": " + why;
+        std::string line =
+            "display: drawing with " + rendererName + (detail.empty() ? "" : " on " + detail) +
+            (offscreen ? ", off-screen" : (window ? ", in a window" : ", into a headless surface")) +
+            (vsync ? ", vsync" : "") + ": " + why;
         // A fallback nobody asked for is slow: the terminal hears of it.
-        if (why.rfind("fallback", 0) == 0) logWarning(line);
-        else logInfo(line);
+        if (why.rfind("fallback", 0) == 0)
+            logWarning(line);
+        else
+            logInfo(line);
     }
 };
 
@@ -342,8 +346,10 @@ void Display::render(World& world) {
             // With vsync, presenting waits for the display: the frame is timed up to its last
             // drawn pixel and shown after.
             presentAfterTiming = d.vsync;
-            if (presentAfterTiming) SDL_RenderFlush(d.renderer);
-            else SDL_RenderPresent(d.renderer);
+            if (presentAfterTiming)
+                SDL_RenderFlush(d.renderer);
+            else
+                SDL_RenderPresent(d.renderer);
         }
         // OpenGL draws asynchronously: the time counts the frame once it is really drawn.
         if (d.glFinish) d.glFinish();
@@ -351,7 +357,8 @@ void Display::render(World& world) {
         d.r2d->drawFrame(world, d.window_, d.drawable_);
         SDL_RenderPresent(d.renderer);
     }
-    d.drawTimes.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    d.drawTimes.add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (presentAfterTiming) SDL_RenderPresent(d.renderer);
 }
 
@@ -360,9 +367,13 @@ void Display::layoutOnly(World& world) {
     if (d.open && d.r2d) d.r2d->layoutCanvases(world, d.window_);
 }
 
-std::string Display::rendererName() const { return impl_->rendererName; }
+std::string Display::rendererName() const {
+    return impl_->rendererName;
+}
 
-const DrawTimes& Display::drawTimes() const { return impl_->drawTimes; }
+const DrawTimes& Display::drawTimes() const {
+    return impl_->drawTimes;
+}
 
 bool Display::readPixels(std::vector<uint32_t>& pixels, int& width, int& height, std::string* error) {
     Impl& d = *impl_;
