@@ -176,6 +176,8 @@ Display* Display::current() { return g_current; }
 
 bool Display::open(const DisplayOptions& o, std::string* error) {
     close();
+    // Consecutive copies of one texture go to the device together, whichever driver was asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Impl& d = *impl_;
     d.opts = o;
     int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
