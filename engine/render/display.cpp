@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/world.h"
@@ -48,6 +49,7 @@ struct Display::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless fallback: what the software renderer draws into
     SDL_Texture* frame = nullptr;    // the last frame, kept for screenshots (window and off-screen)
+    SDL_Texture* fill = nullptr;     // the full-screen texture fillLimitFrame copies
     bool offscreen = false;          // headless on a hidden window of SDL's offscreen driver
     bool vsync = false;              // the renderer waits for the display when it presents
     GlFinishFn glFinish = nullptr;   // OpenGL renderers: waits until the frame is really drawn
@@ -261,6 +263,8 @@ bool Display::open(const DisplayOptions& o, std::string* error) {
 void Display::close() {
     Impl& d = *impl_;
     d.r2d.reset();
+    if (d.fill) SDL_DestroyTexture(d.fill);
+    d.fill = nullptr;
     if (d.frame) SDL_DestroyTexture(d.frame);
     if (d.renderer) SDL_DestroyRenderer(d.renderer);
     if (d.surface) SDL_FreeSurface(d.surface);
@@ -362,6 +366,49 @@ void Display::render(World& world) {
     d.drawTimes.add(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (presentAfterTiming) SDL_RenderPresent(d.renderer);
+}
+
+double Display::fillLimitFrame() {
+    Impl& d = *impl_;
+    if (!d.open || !d.renderer) return 0;
+    const int w = std::max(1, int(d.drawable_.x)), h = std::max(1, int(d.drawable_.y));
+    int fw = 0, fh = 0;
+    if (d.fill) SDL_QueryTexture(d.fill, nullptr, nullptr, &fw, &fh);
+    if (!d.fill || fw != w || fh != h) {
+        if (d.fill) SDL_DestroyTexture(d.fill);
+        d.fill = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!d.fill) return 0;
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        SDL_UpdateTexture(d.fill, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(d.fill, SDL_BLENDMODE_BLEND);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    if (d.frame && d.window) SDL_SetRenderTarget(d.renderer, d.frame);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_RenderCopy(d.renderer, d.fill, nullptr, nullptr);
+    if (d.window && !d.offscreen) {
+        if (d.frame) {
+            SDL_SetRenderTarget(d.renderer, nullptr);
+            SDL_SetTextureBlendMode(d.frame, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(d.renderer, d.frame, nullptr, nullptr);
+        }
+        if (d.vsync)
+            SDL_RenderFlush(d.renderer);
+        else
+            SDL_RenderPresent(d.renderer);
+    } else if (d.window) {
+        SDL_RenderFlush(d.renderer);
+    } else {
+        SDL_RenderPresent(d.renderer);
+    }
+    if (d.glFinish) d.glFinish();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (d.window && !d.offscreen && d.vsync) SDL_RenderPresent(d.renderer);
+    return ms;
 }
 
 void Display::layoutOnly(World& world) {

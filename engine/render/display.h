@@ -58,6 +58,10 @@ public:
     // Lays the canvases out as a drawn frame would, without drawing (runs that skip drawing still
     // see the same widget rectangles).
     void layoutOnly(World& world);
+    // The cheapest whole frame this renderer can make: a clear and one copy of a full-screen
+    // texture, finished and timed as a drawn frame is (not counted in drawTimes). The yardstick a
+    // drawing benchmark sets its frames beside. Milliseconds on the steady clock.
+    double fillLimitFrame();
     // The SDL renderer drawing the frames ("opengl", "opengles2", "software"; empty when closed).
     std::string rendererName() const;
     // The time each frame took to draw and show, from the steady clock (a vsync wait not counted).
