@@ -58,6 +58,17 @@ void printSummary(engine::World& world, long frames) {
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(engine::stateHash(world)));
     s["hash"] = hash;
+    // The time spent drawing and showing frames, from the steady clock (not the virtual one).
+    if (engine::Display* display = engine::Display::current()) {
+        auto round2 = [](double v) { return std::round(v * 100) / 100; };
+        engine::DrawTimes::Summary d = display->drawTimes().summary();
+        s["draw"] = {{"renderer", d.frames > 0 ? display->rendererName() : std::string("none")},
+                     {"frames", d.frames},
+                     {"medianMs", round2(d.medianMs)},
+                     {"p95Ms", round2(d.p95Ms)},
+                     {"firstMedianMs", round2(d.firstMedianMs)},
+                     {"lastMedianMs", round2(d.lastMedianMs)}};
+    }
     addGameSummary(world, s);
     std::cout << s.dump() << std::endl;
 }
@@ -137,6 +148,8 @@ int runGame(const AppOptions& opt) {
     dopts.headless = opt.headless;
     dopts.width = width;
     dopts.height = height;
+    // A run that draws nothing needs no accelerated renderer.
+    dopts.accelerated = !opt.noDraw;
     if (!display.open(dopts, &err)) {
         std::cerr << "dashlight: " << err << std::endl;
         return 3;
@@ -185,7 +198,14 @@ int runGame(const AppOptions& opt) {
         clicks.update(world);
         beforeGameFrame(world);
     };
-    world.onRender = [&] { display.render(world); };
+    world.onRender = [&] {
+        // Without drawing, the canvases are still laid out: the widgets keep the rectangles a
+        // drawn run gives them.
+        if (opt.noDraw)
+            display.layoutOnly(world);
+        else
+            display.render(world);
+    };
 
     world.scenes().loadScene(scene);
     if (world.scenes().failed()) {

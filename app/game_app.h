@@ -25,6 +25,7 @@ struct AppOptions {
     bool quiet = false;
     // Seconds per frame of the fixed clock (headless, recorded and replayed runs); 0: 1/60 s.
     double frameTime = 0;
+    bool noDraw = false;  // skip drawing (pure simulation runs); screenshots then show nothing
 };
 
 int runGame(const AppOptions& options);

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     app.add_option("--assets", o.assetsDir,
                    "Assets folder (default: DASHLIGHT_ASSETS, else the installed copy beside the binary, "
                    "else the source tree's)");
+    app.add_flag("--no-draw", o.noDraw, "Skip drawing the frames (simulation only; the summary says so)");
     app.add_flag("--quiet", o.quiet, "Write log lines only to the log file, not to stderr");
     std::string frameTime;
     app.add_option("--frame-time", frameTime,

@@ -1,4 +1,5 @@
-// One rendered frame on the headless software surface at 1280x720: 2,000 sprites in the world and
+// One rendered frame on the headless surface at 1280x720 (the accelerated renderer off-screen, or the
+// software fallback with SDL_RENDER_DRIVER=software): 2,000 sprites in the world and
 // 200 widgets on a canvas, as a busy moment of the game might have.
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,7 @@ namespace engine {
 void Transform::touch() {
     ++version_;
     ++changes_;
+    notice();
     for (GameObject* c : children_) c->transform_.touch();
 }
 
@@ -156,7 +157,10 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::setLayer(int layer) {
-    if (layer != layer_) ++Transform::changes_;
+    if (layer != layer_) {
+        ++Transform::changes_;
+        transform_.notice();
+    }
     layer_ = layer;
 }
 

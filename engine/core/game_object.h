@@ -59,11 +59,34 @@ struct Transform {
     // object skip its walk when nothing has changed.
     static uint64_t changeCount() { return changes_; }
 
-private:
+    // Hears once that the transform (or a parent, or the object's layer) changed, then not again
+    // until rearmed: a system that mirrors some transforms visits only those that moved.
+    class MoveListener {
+      public:
+        virtual void transformMoved(GameObject* owner) = 0;
+
+      protected:
+        ~MoveListener() = default;
+    };
+    void setMoveListener(MoveListener* listener) {
+        listener_ = listener;
+        noticed_ = false;
+    }
+    void rearmMoveListener() { noticed_ = false; }
+
+  private:
     friend class GameObject;
     static inline uint64_t changes_ = 0;
     friend class World;
     void touch();
+    void notice() {
+        if (listener_ && !noticed_) {
+            noticed_ = true;
+            listener_->transformMoved(owner);
+        }
+    }
+    MoveListener* listener_ = nullptr;
+    bool noticed_ = false;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

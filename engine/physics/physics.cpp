@@ -128,6 +128,7 @@ PhysicsBody* PhysicsImpl::bodyFor(GameObject* obj) {
     enterLayer(pb, std::clamp(obj->layer(), 0, Layers::kCount - 1));
     pb->lastPos = def.position;
     pb->lastAngle = def.angle;
+    obj->transform().setMoveListener(this);
     pb->index = bodies.size();
     bodies.push_back(pb);
     bodyOf.emplace(obj, pb);
@@ -136,6 +137,8 @@ PhysicsBody* PhysicsImpl::bodyFor(GameObject* obj) {
 
 void PhysicsImpl::dropBodyIfEmpty(PhysicsBody* pb) {
     if (!pb->colliders.empty() || pb->rigidbody) return;
+    pb->object->transform().setMoveListener(nullptr);
+    if (pb->queued) toSync.erase(std::find(toSync.begin(), toSync.end(), pb));
     b2world.DestroyBody(pb->body);
     bodyOf.erase(pb->object);
     leaveLayer(pb);
@@ -202,13 +205,23 @@ void PhysicsImpl::pushTransform(PhysicsBody* pb) {
     pb->version = t.version();
 }
 
+void PhysicsImpl::transformMoved(GameObject* owner) {
+    auto it = bodyOf.find(owner);
+    if (it == bodyOf.end() || it->second->queued) return;
+    it->second->queued = true;
+    toSync.push_back(it->second);
+}
+
 void PhysicsImpl::syncTransforms() {
-    // Queries sync too, many times a frame: skip the walk when nothing moved since the last one.
-    if (syncedAt == Transform::changeCount() && syncedBodies == bodies.size()) return;
-    syncedAt = Transform::changeCount();
-    syncedBodies = bodies.size();
-    for (PhysicsBody* pb : bodies) {
+    if (toSync.empty()) return;
+    // In the order of the bodies, as a walk over all of them would push them: Box2D's broad phase
+    // then ends up the same.
+    std::sort(toSync.begin(), toSync.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->index < b->index; });
+    for (PhysicsBody* pb : toSync) {
+        pb->queued = false;
         GameObject* obj = pb->object;
+        obj->transform().rearmMoveListener();
         if (obj->transform().version() != pb->version) pushTransform(pb);
         if (int layer = std::clamp(obj->layer(), 0, Layers::kCount - 1); layer != pb->layer) {
             leaveLayer(pb);
@@ -216,6 +229,7 @@ void PhysicsImpl::syncTransforms() {
             for (PhysicsCollider* rec : pb->colliders) rec->fixture->Refilter();
         }
     }
+    toSync.clear();
 }
 
 void PhysicsImpl::addCollider(Collider* c) {

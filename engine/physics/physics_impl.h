@@ -51,6 +51,7 @@ struct PhysicsBody {
     b2Vec2 lastPos{0, 0};  // where the transform put the body, as of the last push or write-back
     float lastAngle = 0;
     bool moved = false;    // integrated this step, to be written back
+    bool queued = false;   // in PhysicsImpl::toSync
 };
 
 struct ContactPair {
@@ -60,7 +61,7 @@ struct ContactPair {
     bool gone = false;                    // ended early (a collider was freed)
 };
 
-struct PhysicsImpl : b2ContactFilter {
+struct PhysicsImpl : b2ContactFilter, Transform::MoveListener {
     explicit PhysicsImpl(World& w);
     ~PhysicsImpl() override;
 
@@ -100,10 +101,11 @@ struct PhysicsImpl : b2ContactFilter {
     void pushTransform(PhysicsBody* pb);
     void moveBody(PhysicsBody* pb, b2Vec2 p, float angle);
     void setBodyTransform(PhysicsBody* pb, b2Vec2 p, float angle);
-    // Brings every body up to date with transforms moved since the last look.
+    // Brings the bodies up to date with transforms moved since the last look (those alone: a
+    // query costs what moved, not every body there is).
     void syncTransforms();
-    uint64_t syncedAt = 0;       // Transform::changeCount() at the last sync
-    size_t syncedBodies = 0;
+    void transformMoved(GameObject* owner) override;
+    std::vector<PhysicsBody*> toSync;  // bodies whose transform or layer changed since the last sync
 
     void addCollider(Collider* c);
     void removeCollider(Collider* c);

@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/world.h"
@@ -17,13 +20,41 @@
 
 namespace engine {
 
+namespace {
+
+using GlFinishFn = void (*)();
+
+// What SDL_RENDER_DRIVER asks for, lower case ("" when unset).
+std::string requestedRenderDriver() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    std::string s = hint ? hint : "";
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The OpenGL driver's own name for itself ("llvmpipe (LLVM 15.0.6, 256 bits)"), for the log.
+std::string glRendererString() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
 struct Display::Impl {
     DisplayOptions opts;
     bool open = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // headless: what the software renderer draws into
-    SDL_Texture* frame = nullptr;    // window: the last frame, kept for screenshots
+    SDL_Surface* surface = nullptr;  // headless fallback: what the software renderer draws into
+    SDL_Texture* frame = nullptr;    // the last frame, kept for screenshots (window and off-screen)
+    SDL_Texture* fill = nullptr;     // the full-screen texture fillLimitFrame copies
+    bool offscreen = false;          // headless on a hidden window of SDL's offscreen driver
+    bool vsync = false;              // the renderer waits for the display when it presents
+    GlFinishFn glFinish = nullptr;   // OpenGL renderers: waits until the frame is really drawn
+    std::string rendererName;
+    DrawTimes drawTimes;
     std::unique_ptr<Renderer2D> r2d;
     Vec2 window_{0, 0}, drawable_{0, 0};
     bool fullscreen = false;
@@ -31,7 +62,12 @@ struct Display::Impl {
     bool initedVideo = false, initedEvents = false;
 
     void updateSizes() {
-        if (window) {
+        if (offscreen) {
+            // Nothing is presented off-screen: the frame texture is the drawable, the window's size.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            window_ = drawable_ = {float(w), float(h)};
+        } else if (window) {
             int w = 0, h = 0, pw = 0, ph = 0;
             SDL_GetWindowSize(window, &w, &h);
             SDL_GetRendererOutputSize(renderer, &pw, &ph);
@@ -55,8 +91,76 @@ struct Display::Impl {
             return false;
         }
         r2d = std::make_unique<Renderer2D>(renderer);
+        rendererName = "software";
         updateSizes();
         return true;
+    }
+
+    // The accelerated renderer, headless: SDL's offscreen video driver gives a hidden window with an
+    // EGL context (Mesa's llvmpipe on a machine without a GPU). False, with the reason, when the
+    // machine offers none.
+    bool makeOffscreen(int w, int h, std::string* why) {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            const char* drv = SDL_GetCurrentVideoDriver();
+            if (!drv || std::string(drv) != "offscreen") {
+                *why = std::string("the video driver \"") + (drv ? drv : "") + "\" is already running";
+                return false;
+            }
+        } else {
+            // The headless run asks for this driver whatever SDL_VIDEODRIVER says (it names the
+            // driver for windows).
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+            int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            if (rc != 0) {
+                *why = std::string("no offscreen video driver (") + SDL_GetError() + ")";
+                return false;
+            }
+            initedVideo = true;
+        }
+        window = SDL_CreateWindow(opts.title.c_str(), 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info{};
+        if (!window || !renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
+            (info.flags & SDL_RENDERER_SOFTWARE) || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+            *why = std::string("no accelerated renderer off-screen (") + SDL_GetError() + ")";
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (window) SDL_DestroyWindow(window);
+            renderer = nullptr;
+            window = nullptr;
+            if (initedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            initedVideo = false;
+            return false;
+        }
+        offscreen = true;
+        rendererName = info.name;
+        r2d = std::make_unique<Renderer2D>(renderer);
+        updateSizes();
+        return true;
+    }
+
+    // After the renderer is made: what the frame timing needs to know about it, and the log line.
+    void describeRenderer(const std::string& why) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        rendererName = info.name ? info.name : "";
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        glFinish = nullptr;
+        std::string detail;
+        if (rendererName.rfind("opengl", 0) == 0) {
+            glFinish = reinterpret_cast<GlFinishFn>(SDL_GL_GetProcAddress("glFinish"));
+            detail = glRendererString();
+        }
+        std::string line =
+            "display: drawing with " + rendererName + (detail.empty() ? "" : " on " + detail) +
+            (offscreen ? ", off-screen" : (window ? ", in a window" : ", into a headless surface")) +
+            (vsync ? ", vsync" : "") + ": " + why;
+        // A fallback nobody asked for is slow: the terminal hears of it.
+        if (why.rfind("fallback", 0) == 0)
+            logWarning(line);
+        else
+            logInfo(line);
     }
 };
 
@@ -74,6 +178,8 @@ Display* Display::current() { return g_current; }
 
 bool Display::open(const DisplayOptions& o, std::string* error) {
     close();
+    // Consecutive copies of one texture go to the device together, whichever driver was asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Impl& d = *impl_;
     d.opts = o;
     int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
@@ -86,7 +192,19 @@ bool Display::open(const DisplayOptions& o, std::string* error) {
             }
             d.initedEvents = true;
         }
-        if (!d.makeHeadless(w, h, error)) return false;
+        std::string why;
+        if (!o.accelerated) {
+            why = "the run asks for no accelerated renderer";
+        } else if (requestedRenderDriver() == "software") {
+            why = "SDL_RENDER_DRIVER asks for the software renderer";
+        } else if (d.makeOffscreen(w, h, &why)) {
+            why = "the accelerated renderer works off-screen";
+        }
+        if (!d.offscreen) {
+            if (!d.makeHeadless(w, h, error)) return false;
+            if (o.accelerated && why.find("SDL_RENDER_DRIVER") == std::string::npos) why = "fallback: " + why;
+        }
+        d.describeRenderer(why);
     } else {
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -115,16 +233,23 @@ bool Display::open(const DisplayOptions& o, std::string* error) {
             return false;
         }
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        d.renderer = SDL_CreateRenderer(d.window, -1, flags);
-        if (!d.renderer) {
-            logWarning(std::string("display: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        std::string why = "the accelerated renderer works";
+        if (requestedRenderDriver() == "software") {
+            why = "SDL_RENDER_DRIVER asks for the software renderer";
             d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            d.renderer = SDL_CreateRenderer(d.window, -1, flags);
+            if (!d.renderer) {
+                why = std::string("fallback: no accelerated renderer (") + SDL_GetError() + ")";
+                d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+            }
         }
         if (!d.renderer) {
             if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
             close();
             return false;
         }
+        d.describeRenderer(why);
         d.r2d = std::make_unique<Renderer2D>(d.renderer);
         d.updateSizes();
     }
@@ -138,6 +263,8 @@ bool Display::open(const DisplayOptions& o, std::string* error) {
 void Display::close() {
     Impl& d = *impl_;
     d.r2d.reset();
+    if (d.fill) SDL_DestroyTexture(d.fill);
+    d.fill = nullptr;
     if (d.frame) SDL_DestroyTexture(d.frame);
     if (d.renderer) SDL_DestroyRenderer(d.renderer);
     if (d.surface) SDL_FreeSurface(d.surface);
@@ -146,6 +273,9 @@ void Display::close() {
     d.renderer = nullptr;
     d.surface = nullptr;
     d.window = nullptr;
+    d.offscreen = false;
+    d.glFinish = nullptr;
+    d.rendererName.clear();
     if (d.initedVideo && SDL_IsTextInputActive()) SDL_StopTextInput();
     if (d.initedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (d.initedEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -169,7 +299,7 @@ bool Display::pumpEvents(Input& input) {
                     d.updateSizes();
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && d.window) {
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && d.window && !d.offscreen) {
                     d.fullscreen = !d.fullscreen;
                     if (d.fullscreen) SDL_GetWindowSize(d.window, &d.windowedW, &d.windowedH);
                     SDL_SetWindowFullscreen(d.window, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -195,6 +325,8 @@ bool Display::pumpEvents(Input& input) {
 void Display::render(World& world) {
     Impl& d = *impl_;
     if (!d.open || !d.renderer) return;
+    const auto started = std::chrono::steady_clock::now();
+    bool presentAfterTiming = false;
     if (d.window) {
         d.updateSizes();
         // Draw into a texture the size of the drawable, so the frame can still be read back for a
@@ -208,16 +340,88 @@ void Display::render(World& world) {
         }
         if (d.frame) SDL_SetRenderTarget(d.renderer, d.frame);
         d.r2d->drawFrame(world, d.window_, d.drawable_);
+        if (d.offscreen) {
+            // Off-screen the frame texture is the result: nothing to show.
+            SDL_RenderFlush(d.renderer);
+        } else {
+            if (d.frame) {
+                SDL_SetRenderTarget(d.renderer, nullptr);
+                SDL_SetTextureBlendMode(d.frame, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(d.renderer, d.frame, nullptr, nullptr);
+            }
+            // With vsync, presenting waits for the display: the frame is timed up to its last
+            // drawn pixel and shown after.
+            presentAfterTiming = d.vsync;
+            if (presentAfterTiming)
+                SDL_RenderFlush(d.renderer);
+            else
+                SDL_RenderPresent(d.renderer);
+        }
+        // OpenGL draws asynchronously: the time counts the frame once it is really drawn.
+        if (d.glFinish) d.glFinish();
+    } else {
+        d.r2d->drawFrame(world, d.window_, d.drawable_);
+        SDL_RenderPresent(d.renderer);
+    }
+    d.drawTimes.add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (presentAfterTiming) SDL_RenderPresent(d.renderer);
+}
+
+double Display::fillLimitFrame() {
+    Impl& d = *impl_;
+    if (!d.open || !d.renderer) return 0;
+    const int w = std::max(1, int(d.drawable_.x)), h = std::max(1, int(d.drawable_.y));
+    int fw = 0, fh = 0;
+    if (d.fill) SDL_QueryTexture(d.fill, nullptr, nullptr, &fw, &fh);
+    if (!d.fill || fw != w || fh != h) {
+        if (d.fill) SDL_DestroyTexture(d.fill);
+        d.fill = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!d.fill) return 0;
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        SDL_UpdateTexture(d.fill, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(d.fill, SDL_BLENDMODE_BLEND);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    if (d.frame && d.window) SDL_SetRenderTarget(d.renderer, d.frame);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_RenderCopy(d.renderer, d.fill, nullptr, nullptr);
+    if (d.window && !d.offscreen) {
         if (d.frame) {
             SDL_SetRenderTarget(d.renderer, nullptr);
             SDL_SetTextureBlendMode(d.frame, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(d.renderer, d.frame, nullptr, nullptr);
         }
-        SDL_RenderPresent(d.renderer);
+        if (d.vsync)
+            SDL_RenderFlush(d.renderer);
+        else
+            SDL_RenderPresent(d.renderer);
+    } else if (d.window) {
+        SDL_RenderFlush(d.renderer);
     } else {
-        d.r2d->drawFrame(world, d.window_, d.drawable_);
         SDL_RenderPresent(d.renderer);
     }
+    if (d.glFinish) d.glFinish();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (d.window && !d.offscreen && d.vsync) SDL_RenderPresent(d.renderer);
+    return ms;
+}
+
+void Display::layoutOnly(World& world) {
+    Impl& d = *impl_;
+    if (d.open && d.r2d) d.r2d->layoutCanvases(world, d.window_);
+}
+
+std::string Display::rendererName() const {
+    return impl_->rendererName;
+}
+
+const DrawTimes& Display::drawTimes() const {
+    return impl_->drawTimes;
 }
 
 bool Display::readPixels(std::vector<uint32_t>& pixels, int& width, int& height, std::string* error) {

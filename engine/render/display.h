@@ -1,12 +1,16 @@
 #pragma once
 // The screen: a real SDL window (resizable, high-DPI aware, vsync, F11 for fullscreen) or a headless
-// software surface of the same size. Layout is in window units; drawing is in drawable pixels.
+// surface of the same size. Both draw through SDL's accelerated renderer where the machine offers
+// one (headless: a hidden window of SDL's offscreen driver on EGL); SDL's software renderer is the
+// fallback, or forced with SDL_RENDER_DRIVER=software. Layout is in window units; drawing is in
+// drawable pixels.
 #include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/draw_times.h"
 
 namespace engine {
 
@@ -18,6 +22,8 @@ struct DisplayOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    // Headless: try the accelerated renderer off-screen (false: the software surface at once).
+    bool accelerated = true;
     // Opens the sound device with the screen (the dummy driver headless), so the music is
     // synthesized while the first scene loads.
     bool audio = true;
@@ -49,6 +55,17 @@ public:
     bool pumpEvents(Input& input);
     // Draws the world's cameras, sprites, lines, particles and canvases, and shows the result.
     void render(World& world);
+    // Lays the canvases out as a drawn frame would, without drawing (runs that skip drawing still
+    // see the same widget rectangles).
+    void layoutOnly(World& world);
+    // The cheapest whole frame this renderer can make: a clear and one copy of a full-screen
+    // texture, finished and timed as a drawn frame is (not counted in drawTimes). The yardstick a
+    // drawing benchmark sets its frames beside. Milliseconds on the steady clock.
+    double fillLimitFrame();
+    // The SDL renderer drawing the frames ("opengl", "opengles2", "software"; empty when closed).
+    std::string rendererName() const;
+    // The time each frame took to draw and show, from the steady clock (a vsync wait not counted).
+    const DrawTimes& drawTimes() const;
     // Writes what was last drawn as a PNG.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
     // What was last drawn, in drawable pixels (ARGB8888, top row first); false when nothing was.

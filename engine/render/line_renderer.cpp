@@ -36,6 +36,15 @@ void LineRenderer::draw(Renderer2D& r, const WorldView& view) {
     // Soft edges fade out towards the sides: widen so the bright core keeps the stated width.
     float widen = softEdges ? 1.5f : 1.0f;
 
+    // Wholly outside the view (a miter reaches at most the full widened width from its point).
+    float margin = std::max(w0, w1) * widen;
+    float x0 = px_[0].x, x1 = x0, y0 = px_[0].y, y1 = y0;
+    for (const Vec2& p : px_)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    if (x1 + margin <= 0 || y1 + margin <= 0 || x0 - margin >= view.drawable.x ||
+        y0 - margin >= view.drawable.y)
+        return;
+
     auto& verts = r.scratchVertices();
     auto& idx = r.scratchIndices();
     verts.clear();

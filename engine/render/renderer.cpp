@@ -22,8 +22,8 @@ namespace engine {
 
 namespace {
 
-// Pixels: rotated sprites up to this size are drawn as triangles by the software renderer.
-constexpr float kSmallSprite = 24;
+// Square pixels: smaller sprites are cheap enough to scale on every copy.
+constexpr float kScaledCopyMinArea = 48 * 48;
 
 Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
 
@@ -51,6 +51,9 @@ Renderer2D::Renderer2D(SDL_Renderer* sdl) : sdl_(sdl) {
 Renderer2D::~Renderer2D() { dropTextures(); }
 
 void Renderer2D::dropTextures() {
+    for (auto& [key, e] : scaled_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    scaled_.clear();
     for (auto& [img, e] : textures_)
         for (SDL_Texture* t : e.levels)
             if (t) SDL_DestroyTexture(t);
@@ -110,6 +113,7 @@ SDL_Texture* Renderer2D::texture(const SpriteImage& img, int level) {
 
 void Renderer2D::drawFrame(World& world, Vec2 win, Vec2 drawable) {
     ++frame_;
+    stats_ = {};
     pixelRatio_ = win.x > 0 ? drawable.x / win.x : 1;
     Camera* cam = Camera::main(world);
     Color bg = cam ? cam->backgroundColor : Color::black();
@@ -141,7 +145,15 @@ void Renderer2D::drawFrame(World& world, Vec2 win, Vec2 drawable) {
         drawCanvases(world, win, true);
     }
     drawCanvases(world, win, false);
-    if (frame_ % 60 == 0) evictTexts();
+    if (frame_ % 60 == 0) {
+        evictTexts();
+        evictScaledCopies();
+    }
+}
+
+void Renderer2D::layoutCanvases(World& world, Vec2 win) {
+    for (Canvas* c : world.findAll<Canvas>())
+        if (c->isRoot()) c->layout(win);
 }
 
 void Renderer2D::drawCanvases(World& world, Vec2 win, bool worldSpace) {
@@ -166,26 +178,42 @@ void Renderer2D::drawWorldSprite(const SpriteImage& img, const WorldView& view, 
     float w = size.x * view.pixelsPerUnit, h = size.y * view.pixelsPerUnit;
     if (w < 0.25f || h < 0.25f) return;
     Vec2 c = view.toPixels(position);
-    float reach = w + h;  // covers any rotation about any pivot inside the sprite
-    if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > view.drawable.x || c.y - reach > view.drawable.y) return;
     Vec2 pv = img.pivot;
     if (flipX) pv.x = 1 - pv.x;
     if (flipY) pv.y = 1 - pv.y;
-    SDL_FRect dst{c.x - w * pv.x, c.y - h * (1 - pv.y), w, h};
-    SDL_Texture* t = texture(img, img.levelFor(w, h));
-    if (!t) return;
-    prepare(t, color, additive);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     float angle = std::fmod(rotation, 360.0f);
     if (std::fabs(angle) < 0.01f || std::fabs(std::fabs(angle) - 360) < 0.01f) angle = 0;
     // A round sprite about its centre looks the same at any angle.
     if (img.rotationInvariant && pv == Vec2(0.5f, 0.5f) && w == h) angle = 0;
+    SDL_FRect dst{c.x - w * pv.x, c.y - h * (1 - pv.y), w, h};
+    // Wholly outside the view: nothing to draw. A rotated sprite is bounded by the circle about
+    // its pivot through its farthest corner.
+    if (angle == 0) {
+        if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= view.drawable.x ||
+            dst.y >= view.drawable.y) {
+            ++stats_.culled;
+            return;
+        }
+    } else {
+        float rx = std::max(pv.x, 1 - pv.x) * w, ry = std::max(pv.y, 1 - pv.y) * h;
+        float reach = std::sqrt(rx * rx + ry * ry);
+        if (c.x + reach <= 0 || c.y + reach <= 0 || c.x - reach >= view.drawable.x ||
+            c.y - reach >= view.drawable.y) {
+            ++stats_.culled;
+            return;
+        }
+    }
+    const int level = img.levelFor(w, h);
+    SDL_Texture* t = texture(img, level);
+    if (!t) return;
+    ++stats_.sprites;
     if (angle == 0 && flip == 0) {
-        SDL_RenderCopyF(sdl_, t, nullptr, &dst);
-    } else if (software_ && angle != 0 && std::max(w, h) <= kSmallSprite) {
-        // The software renderer rotates a copy of the whole texture for every rotated copy, with
-        // smoothing. Two textured triangles cost a fraction of that; they sample the nearest
-        // texel, which only shows on larger sprites, so those keep the smooth rotation.
+        drawUpright(img, level, t, dst, view.drawable, color, additive);
+    } else {
+        // Rotated or mirrored: two textured triangles, one batched call on every renderer (the
+        // software renderer would otherwise rotate a smoothed copy of the whole texture per copy).
+        prepare(t, color, additive);
         const float cs = std::cos(angle * kDeg2Rad), sn = std::sin(angle * kDeg2Rad);
         const SDL_Color col{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
         const float u0 = flipX ? 1.0f : 0.0f, v0 = flipY ? 1.0f : 0.0f;
@@ -198,11 +226,90 @@ void Renderer2D::drawWorldSprite(const SpriteImage& img, const WorldView& view, 
         for (int i = 0; i < 4; ++i)
             q[i] = {{c.x + xs[i] * cs + ys[i] * sn, c.y - xs[i] * sn + ys[i] * cs}, col, {us[i], vs[i]}};
         static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(sdl_, t, q, 4, quad, 6);
-    } else {
-        SDL_FPoint center{w * pv.x, h * (1 - pv.y)};
-        SDL_RenderCopyExF(sdl_, t, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void Renderer2D::drawUpright(const SpriteImage& img, int level, SDL_Texture* t, SDL_FRect dst, Vec2 drawable,
+                             Color color, bool additive) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{0, 0, tw, th};
+    // A sprite much bigger than the view (the game's backdrop is sixty units across) draws only
+    // the texels that land on screen: the renderer would otherwise scale the whole texture.
+    bool clipped = false;
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > drawable.x || dst.y + dst.h > drawable.y) {
+        const float kx = dst.w / static_cast<float>(tw), ky = dst.h / static_cast<float>(th);
+        int x0 = std::max(0, static_cast<int>(std::floor(-dst.x / kx)));
+        int y0 = std::max(0, static_cast<int>(std::floor(-dst.y / ky)));
+        int x1 = std::min(tw, static_cast<int>(std::ceil((drawable.x - dst.x) / kx)));
+        int y1 = std::min(th, static_cast<int>(std::ceil((drawable.y - dst.y) / ky)));
+        if (x1 <= x0 || y1 <= y0) return;
+        if (x1 - x0 < tw || y1 - y0 < th) {
+            src = {x0, y0, x1 - x0, y1 - y0};
+            dst = {dst.x + x0 * kx, dst.y + y0 * ky, src.w * kx, src.h * ky};
+            clipped = true;
+        }
+    }
+    // The software renderer rescales a texture on every copy: a sprite drawn at the same size
+    // frame after frame is scaled once into a copy of that size and then copied texel for texel.
+    if (software_ && !clipped) {
+        int iw = std::max(1, static_cast<int>(dst.w)), ih = std::max(1, static_cast<int>(dst.h));
+        if ((iw != tw || ih != th) && static_cast<float>(iw) * static_cast<float>(ih) >= kScaledCopyMinArea &&
+            iw <= drawable.x * 2 && ih <= drawable.y * 2) {
+            if (SDL_Texture* scaled = scaledCopy(img, level, iw, ih)) {
+                prepare(scaled, color, additive);
+                SDL_FRect d{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+                SDL_RenderCopyF(sdl_, scaled, nullptr, &d);
+                return;
+            }
+        }
+    }
+    prepare(t, color, additive);
+    SDL_RenderCopyF(sdl_, t, clipped ? &src : nullptr, &dst);
+}
+
+SDL_Texture* Renderer2D::scaledCopy(const SpriteImage& img, int level, int w, int h) {
+    auto [it, inserted] = scaled_.try_emplace(ScaledKey{&img, level, w, h});
+    ScaledEntry& e = it->second;
+    if (inserted || e.version != img.version) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = {img.version, frame_, frame_, nullptr};
+        return nullptr;
+    }
+    // Worth a copy once the size holds still: asked in an earlier frame and again in the next.
+    const bool steady = e.firstAsked < frame_ && e.lastUsed + 1 >= frame_;
+    e.lastUsed = frame_;
+    if (e.texture || !steady) return e.texture;
+    int sw = img.width, sh = img.height;
+    const uint32_t* px = img.pixels.data();
+    if (level > 0) {
+        const auto& l = img.level(level);
+        sw = l.width, sh = l.height, px = l.pixels.data();
+    }
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px), sw, sh, 32, sw * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+        e.texture = SDL_CreateTextureFromSurface(sdl_, to);
+        if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        ++stats_.scaledCopiesMade;
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    return e.texture;
+}
+
+void Renderer2D::evictScaledCopies() {
+    // Sizes not drawn for a couple of seconds go (a sprite that grows makes a copy per size it
+    // holds still at).
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed + 120 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // renderer (the window's, the headless surface's) keeps its own cache; entries are made on first use
 // and re-uploaded only when a sprite's pixels change.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -43,6 +45,8 @@ public:
 
     // One frame into the current render target (not presented).
     void drawFrame(World& world, Vec2 windowSize, Vec2 drawableSize);
+    // Lays the canvases out for this window size, as drawFrame does, without drawing.
+    void layoutCanvases(World& world, Vec2 windowSize);
     // Forgets every texture (after the device lost them).
     void dropTextures();
 
@@ -67,6 +71,13 @@ public:
 
     SDL_Texture* texture(const SpriteImage& img, int level = 0);
     size_t textureCount() const;
+    // What the last frame drew: world sprites drawn and left out (outside the view), and the
+    // scaled copies it had to make.
+    struct FrameStats {
+        int sprites = 0, culled = 0, lines = 0, scaledCopiesMade = 0;
+    };
+    const FrameStats& frameStats() const { return stats_; }
+    size_t scaledCopyCount() const { return scaled_.size(); }
     size_t textCount() const { return texts_.size(); }
 
 private:
@@ -88,6 +99,29 @@ private:
         uint64_t serial;
         Renderable* r;
     };
+    struct ScaledKey {
+        const SpriteImage* img;
+        int level, w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            return std::hash<const void*>()(k.img) ^ (static_cast<size_t>(k.level) * 0x9E3779B97F4A7C15ull) ^
+                   (static_cast<size_t>(k.w) << 20) ^ static_cast<size_t>(k.h);
+        }
+    };
+    struct ScaledEntry {
+        uint64_t version = 0;
+        uint64_t firstAsked = 0, lastUsed = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    // An unrotated sprite inside the view; big ones draw their visible part only.
+    void drawUpright(const SpriteImage& img, int level, SDL_Texture* t, SDL_FRect dst, Vec2 drawable,
+                     Color color, bool additive);
+    // The software renderer's copy of a sprite level scaled to w×h, made the second frame in a row
+    // it is asked for (null before, and when it cannot be made).
+    SDL_Texture* scaledCopy(const SpriteImage& img, int level, int w, int h);
+    void evictScaledCopies();
     const TextEntry* textTexture(std::string_view text, int px, bool bold, int wrapPx, int align);
     void evictTexts();
     void drawCanvases(World& world, Vec2 windowSize, bool worldSpace);
@@ -95,6 +129,8 @@ private:
     SDL_Renderer* sdl_;
     std::unordered_map<const SpriteImage*, TextureEntry> textures_;
     std::unordered_map<uint64_t, TextEntry> texts_;
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
+    FrameStats stats_;
     std::vector<Item> items_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;

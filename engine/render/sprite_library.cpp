@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace engine {
 
@@ -138,10 +137,10 @@ std::vector<Vec2> ellipse(Vec2 c, float rx, float ry, int segments) {
     return v;
 }
 
-// A white sprite whose alpha is given per pixel centre, in sprite units. unitsPerPixel lets the
-// function antialias a distance: alpha = cover(d).
-using AlphaFn = std::function<float(Vec2 p, float unitsPerPixel)>;
-
+// A white sprite whose alpha is given per pixel centre, in sprite units: fn(p, unitsPerPixel), where
+// unitsPerPixel lets the function antialias a distance (alpha = cover(d)). The function is a template
+// parameter, so each recipe's loop calls it directly (start-up paints a few million pixels).
+template <class AlphaFn>
 std::vector<uint32_t> paint(int w, int h, const AlphaFn& fn) {
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
     float s = std::min(w, h) * 0.5f;
@@ -207,11 +206,11 @@ void SpriteLibrary::generateBuiltIns() {
     // (the figure, enemies, round buttons) get 256 pixels: a phone shows a world unit at about
     // 250 pixels, and a magnified edge goes soft. Soft shapes and icons keep 128.
     const int S = 128, L = 256;
-    auto squareOf = [&](int size, const char* name, const AlphaFn& fn) {
+    auto squareOf = [&](int size, const char* name, const auto& fn) {
         set(name, size, size, paint(size, size, fn), static_cast<float>(size));
     };
-    auto square = [&](const char* name, const AlphaFn& fn) { squareOf(S, name, fn); };
-    auto large = [&](const char* name, const AlphaFn& fn) { squareOf(L, name, fn); };
+    auto square = [&](const char* name, const auto& fn) { squareOf(S, name, fn); };
+    auto large = [&](const char* name, const auto& fn) { squareOf(L, name, fn); };
 
     // Soft light: a Gaussian that reaches zero at the edge.
     square("sprites/glow", [](Vec2 p, float) {
@@ -256,7 +255,7 @@ void SpriteLibrary::generateBuiltIns() {
     });
 
     // Enemy shapes: solid bodies with a brighter rim, so a tint reads as a lit edge.
-    auto rimmed = [](std::function<float(Vec2)> sd, float rim, float inner) {
+    auto rimmed = [](auto sd, float rim, float inner) {
         return [=](Vec2 p, float u) {
             float d = sd(p);
             return std::max(cover(d, u) * inner, cover(std::fabs(d + rim * 0.5f) - rim * 0.5f, u));

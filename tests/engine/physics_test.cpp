@@ -264,6 +264,37 @@ TEST_F(PhysicsWorld, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(names(world.physics().overlapCircle({10, 10}, 0)), (std::vector<std::string>{"A"}));
 }
 
+TEST_F(PhysicsWorld, EachQuerySeesTheMovesSinceThePreviousQuery) {
+    // Only moved bodies are synced before a query: a body must be heard again after each sync, a
+    // parent's move must reach its children, and a body that leaves while waiting must be forgotten.
+    GameObject* a = circle("A", {0, 0});
+    GameObject* holder = world.createObject("Holder");
+    GameObject* child = world.createObject("Child", holder);
+    child->transform().setLocalPosition({1, 0, 0});
+    child->addComponent<Collider>()->setRadius(0.5f);
+    GameObject* b = circle("B", {5, 5});
+    step();
+    auto& ph = world.physics();
+    auto at = [&](Vec2 p) { return names(ph.overlapCircle(p, 0)); };
+    using Names = std::vector<std::string>;
+    for (float x : {3.0f, 6.0f, 9.0f}) {
+        a->transform().setPosition(Vec2(x, 0));
+        EXPECT_EQ(at({x, 0}), Names{"A"}) << x;
+    }
+    holder->transform().setPosition(Vec2(0, 20));
+    EXPECT_EQ(at({1, 20}), Names{"Child"});
+    EXPECT_EQ(at({1, 0}), Names{});
+    b->transform().setPosition(Vec2(-5, -5));
+    b->getComponent<Collider>()->setEnabled(false);
+    EXPECT_EQ(at({-5, -5}), Names{});
+    b->getComponent<Collider>()->setEnabled(true);
+    EXPECT_EQ(at({-5, -5}), Names{"B"});
+    b->transform().setPosition(Vec2(-7, -5));
+    EXPECT_EQ(at({-7, -5}), Names{"B"});
+    step();
+    EXPECT_EQ(at({9, 0}), Names{"A"});
+}
+
 TEST_F(PhysicsWorld, AThinlyPeopledLayerIsQueriedLikeAnyOther) {
     // A few colliders on their own layer among a crowd: the query walks just those, and must still
     // see moves, layer changes and switched-off colliders exactly as the full query does.

@@ -1,4 +1,4 @@
-// Drawing on the headless software surface: sorting, tint and additive blending, lines, particles,
+// Drawing on the headless surface: sorting, tint and additive blending, lines, particles,
 // the sprite library, materials and render targets.
 #include <gtest/gtest.h>
 
