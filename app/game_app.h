@@ -23,6 +23,7 @@ struct AppOptions {
     std::string ads;  // advertisement outcome for the local backend
     std::string assetsDir;
     bool quiet = false;
+    int verbosity = 0;  // -v: info lines on the terminal too, -vv: debug lines as well
 };
 
 int runGame(const AppOptions& options);
