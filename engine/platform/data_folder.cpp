@@ -66,6 +66,34 @@ bool DataFolder::checkWritable(std::string* why) {
     return writableFlag() = true;
 }
 
+bool DataFolder::appendFile(const std::filesystem::path& p, const std::string& bytes, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot open " + p.string() + " (" + std::strerror(errno) + ")");
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        std::string what = statted ? fileKind(st.st_mode) : std::strerror(errno);
+        ::close(fd);
+        return fail(p.string() + " is not a regular file (" + what + "); nothing is written to it");
+    }
+    for (size_t off = 0; off < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = errno;
+            ::close(fd);
+            return fail("cannot write " + p.string() + " (" + std::strerror(e) + ")");
+        }
+        off += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) return fail("cannot write " + p.string() + " (" + std::strerror(errno) + ")");
+    return true;
+}
+
 std::filesystem::path DataFolder::temporaryName(const std::filesystem::path& target) {
     std::filesystem::path tmp = target;
     tmp += ".tmp-" + std::to_string(::getpid());

@@ -33,6 +33,24 @@ for c in "${cases[@]}"; do
   [[ $(field frames "$TMP/out") == 300 ]] || fail "$file as $kind: the game did not play"
 done
 
+# Every file of the folder odd at once, the log, the lock and the service files too: the game still
+# plays, and nothing it writes is lost on a pipe or a device.
+for kind in fifo zero; do
+  dir="$TMP/all-$kind"
+  mkdir -p "$dir"
+  for file in save.save save.save.bak prefs.json analytics.jsonl game-services.json dashlight.log dashlight.lock; do
+    if [[ $kind == fifo ]]; then mkfifo "$dir/$file"; else ln -s /dev/zero "$dir/$file"; fi
+  done
+  set +e
+  timeout 60 "$BIN" --headless --autoplay --frames 300 --seed 7 --size 320x180 --data-dir "$dir" \
+    >"$TMP/out" 2>"$TMP/err"
+  RC=$?
+  set -e
+  ((RC == 0)) || { cat "$TMP/err" >&2; fail "every file as $kind: exited $RC"; }
+  expect_in "$TMP/err" "Analytics event not written"
+  [[ -f "$dir/dashlight.log" && -f "$dir/save.save" ]] || fail "every file as $kind: no log or save written"
+done
+
 # Outputs that cannot be written: a path under a plain file, a full device.
 touch "$TMP/plain-file"
 outputs=(
