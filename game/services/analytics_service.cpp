@@ -75,7 +75,8 @@ bool AnalyticsService::customEvent(const std::string& name, const std::vector<An
     std::string why;
     if (!engine::DataFolder::appendFile(file(), line, &why)) {
         // Analytics is best effort: say so once, and let the game go on.
-        if (!warned_) engine::logWarning("Analytics event not written to " + file().string() + ": " + why + ".");
+        if (!warned_)
+            engine::logWarning("Analytics event not written to " + file().string() + ": " + why + ".");
         warned_ = true;
         return false;
     }
