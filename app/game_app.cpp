@@ -21,14 +21,19 @@
 #include "engine/input/pointer_clicks.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/local_clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/render/display.h"
 #include "game/game_setup.h"
+#include "game/persistence/save_manager.h"
 #include "game/player/auto_player.h"
+#include "game/services/advertising.h"
 
 namespace dashlight {
+
+const char* gameVersion();
 
 namespace {
 
@@ -47,6 +52,7 @@ double firstFrameMs = 0;
 void printSummary(engine::World& world, long frames) {
     nlohmann::ordered_json s;
     s["frames"] = frames;
+    s["flavour"] = engine::BuildFlavour::name();
     s["scene"] = world.scenes().activeScene();
     s["sceneLoads"] = world.scenes().history();
     s["errors"] = engine::Log::instance().errorCount();
@@ -84,9 +90,17 @@ int runGame(const AppOptions& opt) {
         // Nobody hears a headless run: no music to synthesize before the first frame.
         engine::AudioDevice::setMusicEnabled(false);
     }
-    if (opt.quiet) engine::Log::instance().setEcho(false);
+    engine::Log& log = engine::Log::instance();
+    log.setTerminalLevel(opt.verbosity >= 2   ? engine::LogLevel::Debug
+                         : opt.verbosity == 1 ? engine::LogLevel::Info
+                                              : engine::LogLevel::Warning);
+    if (opt.quiet) log.setEcho(false);
     if (!opt.dataDir.empty()) engine::DataFolder::set(opt.dataDir);
     if (opt.release) engine::BuildFlavour::setRelease(*opt.release);
+    // This machine has no advertising network: a release build's requests fail to load as they
+    // would off line, and only the development flavour shows the test advertisement.
+    if (auto* ads = dynamic_cast<LocalAdvertising*>(&Advertising::instance()))
+        ads->setOffline(engine::BuildFlavour::isRelease());
     engine::Random::global().setSeed(opt.seed);
 
     if (!opt.headless) {
@@ -99,6 +113,36 @@ int runGame(const AppOptions& opt) {
             return 3;
         }
     }
+
+    // One running copy per data folder: a second one would write the same save from its own memory
+    // and undo the first one's progress. It stops here, before it touches any file there.
+    const std::filesystem::path& folder = engine::DataFolder::path();
+    engine::DataFolderLock folderLock;
+    std::string why;
+    if (folderLock.acquire(folder, &why) == engine::DataFolderLock::Result::InUse) {
+        std::string text = why +
+                           ". This copy does not start; close the other one, or give this one another "
+                           "--data-dir.";
+        std::cerr << "dashlight: " << text << std::endl;
+        if (!opt.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dashlight", text.c_str(), nullptr);
+        log.dropHeldLines();
+        return 1;
+    }
+    if (engine::DataFolder::checkWritable(&why)) {
+        if (folderLock.held()) engine::DataFolder::removeStaleTemporaries();
+        std::string err;
+        if (!log.openFile(folder / "dashlight.log", &err)) engine::logWarning("No log file: " + err);
+        if (!folderLock.held())
+            engine::logWarning("The data folder " + folder.string() +
+                               " could not be locked against a second "
+                               "running copy");
+    } else {
+        log.dropHeldLines();
+        engine::logError("The data folder cannot be written: " + why +
+                         ". Nothing will be saved this time; the files already there are left as they are.");
+    }
+    engine::logInfo(std::string("Dashlight ") + gameVersion() + ", " + engine::BuildFlavour::name() +
+                    " flavour, data folder " + folder.string());
 
     engine::World world;
     std::string err;
@@ -214,6 +258,7 @@ int runGame(const AppOptions& opt) {
     }
 
     long frame = 0;
+    bool shotTaken = false;
     auto last = std::chrono::steady_clock::now();
     while (!quit && (opt.frames < 0 || frame < opt.frames) && (opt.runs < 0 || runsEnded() < opt.runs)) {
         // Headless, recorded and replayed runs use the fixed frame time, so a replay sees the same
@@ -240,16 +285,39 @@ int runGame(const AppOptions& opt) {
         }
         if (!opt.screenshotFile.empty() && frame == opt.screenshotFrame) {
             if (!display.saveScreenshot(opt.screenshotFile, &err)) {
-                std::cerr << "dashlight: screenshot failed: " << err << std::endl;
-                return 2;
+                engine::logError("The screenshot " + opt.screenshotFile + " could not be saved: " + err);
+                printSummary(world, frame);
+                return 1;
             }
+            shotTaken = true;
         }
         if (world.input().replaying() && world.input().replayFinished() && opt.frames < 0) break;
     }
-    if (!opt.screenshotFile.empty() && opt.screenshotFrame < 0) display.saveScreenshot(opt.screenshotFile, &err);
-    world.input().stopRecording();
+    // Every output asked for is there, or the run says what is missing and fails.
+    int status = 0;
+    if (!opt.screenshotFile.empty() && opt.screenshotFrame < 0) {
+        if (!display.saveScreenshot(opt.screenshotFile, &err)) {
+            engine::logError("The screenshot " + opt.screenshotFile + " could not be saved: " + err);
+            status = 1;
+        }
+    } else if (!opt.screenshotFile.empty() && !shotTaken) {
+        engine::logError("The run ended at frame " + std::to_string(frame) + ", before --at-frame " +
+                         std::to_string(opt.screenshotFrame) + ": no screenshot was saved to " +
+                         opt.screenshotFile);
+        status = 1;
+    }
+    if (!world.input().stopRecording(&err)) {
+        engine::logError(err);
+        status = 1;
+    }
+    // A run that could keep nothing says so in its exit status too.
+    if (!engine::DataFolder::writable() || (SaveManager::savesFailed > 0 && SaveManager::savesWritten == 0)) {
+        engine::logError("Nothing could be saved in the data folder " + folder.string() + ".");
+        status = 1;
+    }
     printSummary(world, frame);
-    return 0;
+    log.closeFile();
+    return status;
 }
 
 }  // namespace dashlight

@@ -26,6 +26,7 @@ struct AppOptions {
     // Seconds per frame of the fixed clock (headless, recorded and replayed runs); 0: 1/60 s.
     double frameTime = 0;
     bool noDraw = false;  // skip drawing (pure simulation runs); screenshots then show nothing
+    int verbosity = 0;  // -v: info lines on the terminal too, -vv: debug lines as well
 };
 
 int runGame(const AppOptions& options);

@@ -8,6 +8,7 @@
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/data_folder.h"
 #include "engine/render/render_types.h"
 #include "game/assets_folder.h"
 #include "game/enemies/basic_enemy.h"
@@ -68,12 +69,18 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
         world.templates().loadFolder(assetsDir / "templates", errors);
 
     std::filesystem::path list = assetsDir / "scenes" / "scenes.json";
-    std::ifstream in(list);
-    if (!in) {
+    std::string listText, why;
+    std::error_code ec;
+    if (!std::filesystem::exists(list, ec)) {
         errors.push_back(list.string() + ": the scene list is missing");
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!engine::DataFolder::readFile(list, listText, &why, engine::DataFolder::kDefaultReadLimit,
+                                      "a scene list")) {
+        errors.push_back(list.string() + ": " + why);
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(listText, nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
         errors.push_back(list.string() + ": /: expected an array of {\"number\", \"name\", \"file\"}");
         return false;

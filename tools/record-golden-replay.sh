@@ -9,7 +9,8 @@ DIR=tests/data/replays
 DATA=$(mktemp -d)
 trap 'rm -rf "$DATA"' EXIT
 mkdir -p "$DIR"
-"$BIN" --headless --scene 1 --seed 7 --frames 1800 --size 320x180 --autoplay --quiet \
+# The development flavour, as the test suite that plays it back.
+"$BIN" --headless --development --scene 1 --seed 7 --frames 1800 --size 320x180 --autoplay --quiet \
   --data-dir "$DATA" --record "$DIR/golden-run.input" | tail -n 1 | grep -o '"hash":"[^"]*"' | cut -d'"' -f4 \
   >"$DIR/golden-run.hash"
 echo "recorded $DIR/golden-run.input, hash $(cat "$DIR/golden-run.hash")"

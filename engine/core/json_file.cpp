@@ -1,7 +1,6 @@
 #include "engine/core/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/data_folder.h"
 
 namespace engine {
 
@@ -19,14 +18,18 @@ bool parseJsonText(const std::string& text, const std::string& file, nlohmann::j
 }
 
 bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         error = file.string() + ": cannot open the file (missing?)";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJsonText(ss.str(), file.string(), out, error);
+    // Only a regular file of a size an asset can have; a pipe or a device is refused, not waited on.
+    std::string text, why;
+    if (!DataFolder::readFile(file, text, &why, DataFolder::kDefaultReadLimit, "an asset file")) {
+        error = file.string() + ": " + why;
+        return false;
+    }
+    return parseJsonText(text, file.string(), out, error);
 }
 
 }  // namespace engine

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <cstdio>
 #include <sstream>
 
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -52,6 +55,7 @@ bool fromHex(const std::string& s, std::string& out) {
 }  // namespace
 
 struct Input::Recorder {
+    std::filesystem::path file;
     std::ofstream out;
     uint64_t firstFrame = 0;
 };
@@ -312,9 +316,11 @@ bool Input::keyDown(int code) const { return std::find(keysDown_.begin(), keysDo
 
 bool Input::startRecording(const std::filesystem::path& file, std::string* error, const Meta& meta) {
     auto r = std::make_unique<Recorder>();
+    r->file = file;
     r->out.open(file, std::ios::binary | std::ios::trunc);
     if (!r->out) {
-        if (error) *error = "cannot write the input recording " + file.string();
+        if (error)
+            *error = "cannot write the input recording " + file.string() + " (" + std::strerror(errno) + ")";
         return false;
     }
     r->out << kHeader << '\n';
@@ -325,11 +331,13 @@ bool Input::startRecording(const std::filesystem::path& file, std::string* error
 }
 
 bool Input::startReplay(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read the input recording " + file.string();
+    // A recording of hours of play stays far below this; a pipe or a device is refused unread.
+    std::string text, why;
+    if (!DataFolder::readFile(file, text, &why, size_t(256) << 20, "an input recording")) {
+        if (error) *error = "cannot read the input recording " + file.string() + ": " + why;
         return false;
     }
+    std::istringstream in(std::move(text));
     std::string line;
     if (!std::getline(in, line) || line != kHeader) {
         if (error) *error = file.string() + ": not an input recording (expected the line \"" + kHeader + "\")";
@@ -406,11 +414,17 @@ std::string Input::replayMeta(const std::string& key) const {
     return it == replay_->meta.end() ? std::string() : it->second;
 }
 
-void Input::stopRecording() {
-    if (!recorder_) return;
+bool Input::stopRecording(std::string* error) {
+    if (!recorder_) return true;
     recorder_->out << "end " << (frame_ - recorder_->firstFrame) << '\n';
     recorder_->out.flush();
+    bool ok = static_cast<bool>(recorder_->out);
+    recorder_->out.close();
+    ok = ok && !recorder_->out.fail();
+    if (!ok && error)
+        *error = "the input recording " + recorder_->file.string() + " could not be written completely";
     recorder_.reset();
+    return ok;
 }
 
 }  // namespace engine

@@ -109,10 +109,11 @@ public:
     // properly; else up to the last event).
     bool replayFinished() const;
     std::string replayMeta(const std::string& key) const;  // empty when not recorded
-    // Ends the recording with the number of frames it covers.
-    void stopRecording();
+    // Ends the recording with the number of frames it covers. False (with the reason) when the file
+    // could not be written completely.
+    bool stopRecording(std::string* error = nullptr);
 
-private:
+  private:
     void apply(const InputEvent& e);
     // Whether e would end a touch that began in this frame (and so has to wait a frame).
     bool endsFreshTouch(const InputEvent& e) const;

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace engine {
 
@@ -18,12 +17,87 @@ std::optional<std::filesystem::path>& current() {
     static std::optional<std::filesystem::path> p;
     return p;
 }
+
+bool& writableFlag() {
+    static bool w = true;
+    return w;
+}
+
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
 }  // namespace
 
 void DataFolder::set(const std::filesystem::path& p) {
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
     current() = p;
+    writableFlag() = true;
+}
+
+bool DataFolder::writable() {
+    return writableFlag();
+}
+
+bool DataFolder::checkWritable(std::string* why) {
+    const std::filesystem::path& dir = path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (!std::filesystem::is_directory(dir)) {
+            if (why)
+                *why = "cannot create the folder " + dir.string() + (ec ? " (" + ec.message() + ")" : "");
+            return writableFlag() = false;
+        }
+    }
+    std::filesystem::path probe = temporaryName(dir / ".write-check");
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (why) *why = "cannot write in " + dir.string() + " (" + std::strerror(errno) + ")";
+        return writableFlag() = false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return writableFlag() = true;
+}
+
+bool DataFolder::appendFile(const std::filesystem::path& p, const std::string& bytes, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot open " + p.string() + " (" + std::strerror(errno) + ")");
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        std::string what = statted ? fileKind(st.st_mode) : std::strerror(errno);
+        ::close(fd);
+        return fail(p.string() + " is not a regular file (" + what + "); nothing is written to it");
+    }
+    for (size_t off = 0; off < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int e = errno;
+            ::close(fd);
+            return fail("cannot write " + p.string() + " (" + std::strerror(e) + ")");
+        }
+        off += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) return fail("cannot write " + p.string() + " (" + std::strerror(errno) + ")");
+    return true;
+}
+
+std::filesystem::path DataFolder::temporaryName(const std::filesystem::path& target) {
+    std::filesystem::path tmp = target;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    return tmp;
 }
 
 const std::filesystem::path& DataFolder::path() {
@@ -49,8 +123,7 @@ bool DataFolder::writeFileAtomic(const std::filesystem::path& target, const std:
         if (error) *error = what + " (" + std::strerror(errno) + ")";
         return false;
     };
-    std::filesystem::path tmp = target;
-    tmp += ".tmp";
+    std::filesystem::path tmp = temporaryName(target);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + tmp.string());
     size_t off = 0;
@@ -93,20 +166,66 @@ bool DataFolder::writeFileAtomic(const std::filesystem::path& target, const std:
     return true;
 }
 
-bool DataFolder::readFile(const std::filesystem::path& p, std::string& out, std::string* error) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + p.string();
+bool DataFolder::readFile(const std::filesystem::path& p, std::string& out, std::string* error,
+                          size_t maxBytes, std::string_view kind) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        out.clear();
         return false;
+    };
+    // Non-blocking, so a named pipe with no writer answers at once instead of holding the start.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open " + p.string() + " (" + std::strerror(errno) + ")");
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        std::string what = statted ? fileKind(st.st_mode) : std::strerror(errno);
+        ::close(fd);
+        return fail(p.string() + " is not a regular file (" + what + "); it is not read");
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read " + p.string();
-        return false;
+    auto tooLarge = [&] {
+        return fail("more than " + std::to_string(maxBytes) + " bytes, larger than " + std::string(kind) +
+                    " can be");
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
     }
-    out = ss.str();
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
+    // One byte more than the limit tells a file at the limit from one that grew while being read.
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int e = errno;
+            ::close(fd);
+            return fail("cannot read " + p.string() + " (" + std::strerror(e) + ")");
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
+    }
+    ::close(fd);
     return true;
+}
+
+void DataFolder::removeStaleTemporaries() {
+    std::error_code ec;
+    const std::string own = ".tmp-" + std::to_string(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator(path(), ec)) {
+        std::string name = entry.path().filename().string();
+        size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || name.compare(at, std::string::npos, own) == 0) continue;
+        if (name.find_first_not_of("0123456789", at + 5) != std::string::npos || at + 5 == name.size())
+            continue;
+        std::error_code rc;
+        if (entry.is_regular_file(rc) || entry.is_symlink(rc)) std::filesystem::remove(entry.path(), rc);
+    }
 }
 
 std::filesystem::path DataFolder::asideName(const std::filesystem::path& p, const std::string& suffix) {

@@ -40,14 +40,17 @@ void Preferences::ensureLoaded() {
     if (!std::filesystem::exists(f, ec)) return;
     std::string text, err;
     std::optional<std::map<std::string, int>> parsed;
-    if (DataFolder::readFile(f, text, &err)) parsed = parse(text);
+    // A few keys of integers: a much larger file is not one the game wrote.
+    constexpr size_t kMaxBytes = size_t(1) << 20;
+    if (DataFolder::readFile(f, text, &err, kMaxBytes, "stored preferences")) parsed = parse(text);
     bool ok = parsed.has_value();
     if (ok) values_ = std::move(*parsed);
     if (!ok) {
         values_.clear();
         std::filesystem::path aside = DataFolder::asideName(f, "unreadable");
         std::filesystem::rename(f, aside, ec);
-        logError("Stored preferences in " + f.string() + " could not be read; kept aside as " + aside.string() +
+        logError("Stored preferences in " + f.string() + " could not be read" +
+                 (err.empty() ? "" : " (" + err + ")") + "; kept aside as " + aside.string() +
                  " and starting from defaults.");
     }
 }
@@ -78,8 +81,15 @@ void Preferences::save() {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_) j[k] = v;
     std::string err;
-    if (!DataFolder::writeFileAtomic(file(), j.dump(2) + "\n", &err))
+    if (DataFolder::writeFileAtomic(file(), j.dump(2) + "\n", &err)) {
+        writeFailed_ = false;
+    } else if (!writeFailed_) {
+        // Said once: a folder that cannot be written fails every write the same way.
+        writeFailed_ = true;
         logError("Stored preferences could not be written: " + err);
+    } else {
+        logDebug("Stored preferences could not be written: " + err);
+    }
 }
 
 }  // namespace engine

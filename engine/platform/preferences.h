@@ -28,6 +28,7 @@ private:
     void ensureLoaded();
     void save();
     bool loaded_ = false;
+    bool writeFailed_ = false;
     std::filesystem::path loadedFrom_;
     std::map<std::string, int> values_;
 };

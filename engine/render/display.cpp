@@ -475,10 +475,23 @@ bool Display::saveScreenshot(const std::filesystem::path& file, std::string* err
         if (error) *error = std::string("cannot make the screenshot: ") + SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(shot, file.c_str());
+    // Written through our own handle so that a write that fails only when the file is closed (a
+    // full disk) is reported too.
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) {
+        SDL_FreeSurface(shot);
+        if (error) *error = "cannot write " + file.string() + ": " + SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG_RW(shot, out, 0);
+    std::string why = rc != 0 ? IMG_GetError() : "";
+    if (SDL_RWclose(out) != 0 && rc == 0) {
+        rc = -1;
+        why = SDL_GetError();
+    }
     SDL_FreeSurface(shot);
     if (rc != 0) {
-        if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+        if (error) *error = "cannot write " + file.string() + ": " + why;
         return false;
     }
     return true;

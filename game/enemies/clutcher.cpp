@@ -42,7 +42,7 @@ void Clutcher::CalculateSpeed() {
     // Full health gives the slowest and stiffest chain.
     _v = engine::lerpf(FollowSpeedMax, FollowSpeedMin, f);
     _a = engine::lerpf(AngularFollowMax, AngularFollowMin, f);
-    engine::logInfo("Angular velocity: " + decimal(_a));
+    engine::logDebug("Angular velocity: " + decimal(_a));
 }
 
 void Clutcher::HeadBehaviour() {

@@ -67,7 +67,7 @@ void Gunner::onUpdate() {
         if (!minionAlive(i)) minionInChamber[static_cast<size_t>(i)] = false;
         if (!minionInChamber[static_cast<size_t>(i)]) continue;
         const float angle = _a + 360.0f / static_cast<float>(MinionCount) * static_cast<float>(i);
-        engine::logInfo("angle for i = " + std::to_string(i) + " is " + decimal(angle));
+        engine::logDebug("angle for i = " + std::to_string(i) + " is " + decimal(angle));
         engine::Transform& t = minion(i)->transform();
         const engine::Vec3 p = t.position();
         const engine::Vec2 to = engine::Vec2::moveTowards(p.xy(), OrbitSpot(i), OrbitSpeed * dt);

@@ -68,7 +68,7 @@ void Observer::ChaindashTimeScale() {
     world().time().timeScale = scale;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(scale));
-    engine::logInfo(buf);
+    engine::logDebug(buf);
 }
 
 }  // namespace dashlight

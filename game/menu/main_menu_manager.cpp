@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
@@ -91,6 +92,7 @@ void MainMenuManager::onStart() {
     GameManager* gm = GameManager::GetGameManager;
     const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr;
     ScoreLines(loc);
+    if (DataFolderNotice) DataFolderNotice->setActive(!engine::DataFolder::writable());
     // An empty chart makes nothing: no icon, no material change, the camera where the scene put it.
     if (gm && !gm->StarchartData.empty()) BuildStarchart(*gm);
     // The menu's other texts follow the language too, the icons' placeholders included.

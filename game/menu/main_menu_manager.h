@@ -27,6 +27,8 @@ class MainMenuManager : public engine::Component {
     // Class-wide: the chart stays open across visits of the menu until toggled.
     static inline bool StarchartActive = false;
     engine::Ref<engine::GameObject> MainMenuCanvas, StarchartCanvas;
+    // A short line shown while nothing can be saved (the data folder cannot be written).
+    engine::Ref<engine::GameObject> DataFolderNotice;
     engine::TemplateRef LargeStarIconPrefab, SmallStarIconPrefab, FillerIconPrefab;
     // Class-wide: the star name fields made by the last start of the menu.
     static inline std::vector<engine::Ref<engine::InputField>> StarNameFields;
@@ -59,6 +61,7 @@ class MainMenuManager : public engine::Component {
                                                             &MainMenuManager::totalScoreText);
         f("MainMenuCanvas", &MainMenuManager::MainMenuCanvas)("StarchartCanvas",
                                                               &MainMenuManager::StarchartCanvas);
+        f("DataFolderNotice", &MainMenuManager::DataFolderNotice);
         f("LargeStarIconPrefab", &MainMenuManager::LargeStarIconPrefab);
         f("SmallStarIconPrefab", &MainMenuManager::SmallStarIconPrefab);
         f("FillerIconPrefab", &MainMenuManager::FillerIconPrefab);

@@ -11,6 +11,7 @@ namespace dashlight {
 
 namespace {
 constexpr int kEscapeKey = 27;  // SDL's keycode for Escape
+constexpr int kBackKey = 0x4000010E;  // SDL's keycode for a phone's Back key (AC Back)
 
 bool runGoing() {
     const GameManager* gm = GameManager::GetGameManager;
@@ -44,7 +45,7 @@ void PauseScript::onStart() {
 
 void PauseScript::onUpdate() {
     const engine::Input& in = world().input();
-    if (in.keyDown(kEscapeKey)) TogglePause();
+    if (in.keyDown(kEscapeKey) || in.keyDown(kBackKey)) TogglePause();
     // Losing focus only ever pauses: coming back finds the game waiting, not running.
     if (in.focusLost() && runGoing() && !Paused(world())) TogglePause();
 }

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "engine/platform/data_folder.h"
@@ -86,8 +85,7 @@ bool writeSynced(const fs::path& p, const std::string& bytes, std::string& error
 // system allows it (nothing is copied), a copy otherwise. Either way the switch is one rename.
 bool refreshBackup(const fs::path& current, const std::string& currentBytes, const fs::path& bak,
                    std::string& error) {
-    fs::path tmp = bak;
-    tmp += ".tmp";
+    fs::path tmp = DataFolder::temporaryName(bak);
     ::unlink(tmp.c_str());
     if (::link(current.c_str(), tmp.c_str()) == 0) {
         if (::rename(tmp.c_str(), bak.c_str()) == 0) return true;
@@ -101,26 +99,7 @@ bool refreshBackup(const fs::path& current, const std::string& currentBytes, con
 }  // namespace
 
 bool SaveFile::readBytes(const fs::path& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return false;
-    }
-    // One byte more than the limit tells a file at the limit from a larger one.
-    const size_t limit = NrbfReader::MaxInputBytes;
-    out.clear();
-    char buf[1 << 16];
-    while (out.size() <= limit && in.read(buf, sizeof buf).gcount() > 0) out.append(buf, size_t(in.gcount()));
-    if (in.bad()) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    if (out.size() > limit) {
-        error = "more than " + std::to_string(limit) + " bytes, larger than a save can be";
-        out.clear();
-        return false;
-    }
-    return true;
+    return DataFolder::readFile(path, out, &error, NrbfReader::MaxInputBytes, "a save");
 }
 
 fs::path SaveFile::backupPath(const fs::path& path) {
@@ -180,8 +159,7 @@ bool SaveFile::write(const fs::path& path, const SaveGame& game, std::string_vie
 
         // The new file is complete and on disk before anything else changes, so a failure here
         // (full disk, read-only folder) leaves both the file and its backup as they were.
-        fs::path tmp = path;
-        tmp += ".tmp";
+        fs::path tmp = DataFolder::temporaryName(path);
         std::string error;
         if (!writeSynced(tmp, bytes, error)) return failed(error);
 

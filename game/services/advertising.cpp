@@ -1,5 +1,7 @@
 #include "game/services/advertising.h"
 
+#include <algorithm>
+
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/log.h"
 #include "game/services/service_config.h"
@@ -285,6 +287,8 @@ void LocalAdvertising::step(Ad& ad, double now) {
     double elapsed = now - *ad.loadStart;
     if (ad.unit.empty()) {
         fail("No ad unit is configured.");
+    } else if (offline_ && elapsed >= std::min(loadDelay_, timeout_)) {
+        fail("The advertising network could not be reached (no network connection).");
     } else if (ad.outcome != AdOutcome::Silent && elapsed >= loadDelay_ && loadDelay_ < timeout_) {
         if (ad.outcome == AdOutcome::FailToLoad) {
             fail("No test advertisement to show (outcome \"fail\").");

@@ -128,6 +128,11 @@ public:
 
     // Applies to requests made from now on.
     void setOutcome(AdOutcome outcome) { outcome_ = outcome; }
+    // Off line, as a release build on this machine is: there is no advertising network to reach, so
+    // every request fails to load after the load delay, as a real network's does without a
+    // connection, and no test advertisement is ever shown.
+    void setOffline(bool on) { offline_ = on; }
+    bool offline() const { return offline_; }
     AdOutcome outcome() const { return outcome_; }
     // A request without an answer after this long fails to load, so nothing waits for ever.
     void setRequestTimeout(double seconds) { timeout_ = seconds; }
@@ -169,6 +174,7 @@ private:
     void closeOverlay();
 
     AdOutcome outcome_ = AdOutcome::Show;
+    bool offline_ = false;
     double timeout_ = 5.0;
     double loadDelay_ = 0.5;
     std::optional<double> autoClose_;

@@ -72,12 +72,11 @@ std::string AnalyticsService::formatLine(const std::string& name, const std::vec
 bool AnalyticsService::customEvent(const std::string& name, const std::vector<AnalyticsParameter>& params) {
     if (!enabled_) return false;
     std::string line = formatLine(name, params) + "\n";
-    std::ofstream out(file(), std::ios::binary | std::ios::app);
-    out << line;
-    out.flush();
-    if (!out) {
+    std::string why;
+    if (!engine::DataFolder::appendFile(file(), line, &why)) {
         // Analytics is best effort: say so once, and let the game go on.
-        if (!warned_) engine::logWarning("Analytics event not written to " + file().string() + ".");
+        if (!warned_)
+            engine::logWarning("Analytics event not written to " + file().string() + ": " + why + ".");
         warned_ = true;
         return false;
     }

@@ -134,7 +134,8 @@ void LocalGameServices::ensureLoaded() {
     if (!std::filesystem::exists(f, ec)) return;
 
     std::string text, err;
-    bool ok = engine::DataFolder::readFile(f, text, &err);
+    // Achievements and a capped score history: a few kilobytes; far more is not the backend's file.
+    bool ok = engine::DataFolder::readFile(f, text, &err, size_t(4) << 20, "the game-services state");
     nlohmann::json j;
     if (ok) {
         j = nlohmann::json::parse(text, nullptr, false);

@@ -17,7 +17,7 @@ bool ServiceConfig::load(const std::filesystem::path& file, std::vector<std::str
         errors.push_back(file.string() + ": " + path + ": " + what);
     };
     std::string text, err;
-    if (!engine::DataFolder::readFile(file, text, &err)) {
+    if (!engine::DataFolder::readFile(file, text, &err, size_t(1) << 20, "a service configuration")) {
         errors.push_back(file.string() + ": " + err);
         return false;
     }

@@ -29,7 +29,7 @@ engine::Sequence BasicJumpController::ExecuteJumps() {
         engine::Vec3 at = figure->transform().position();
         figure->JumpStart({at.x + JumpsRelative[i].x, at.y + JumpsRelative[i].y});
         ++i;
-        engine::logInfo("Starting auto jump.");
+        engine::logDebug("Starting auto jump.");
         co_await engine::waitSeconds(0.75);
         co_await engine::endOfFrame();
     }

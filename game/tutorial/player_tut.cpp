@@ -92,7 +92,7 @@ void PlayerTut::clamp() {
 }
 
 void PlayerTut::JumpStop() {
-    engine::logInfo("JumpStop called.");
+    engine::logDebug("JumpStop called.");
     jumping = false;
     transform().setPosition(engine::Vec3{targetLocation.x, targetLocation.y, 0});
     chainCombo = 0;
@@ -164,8 +164,8 @@ void PlayerTut::LoseHealth(int h) {
         healthLossTimer = 1;
     }
     if (!keepCombo) NoHitCombo = NoHitCombo >= 10 ? NoHitCombo / 3 : 0;
-    engine::logInfo("health = ");
-    engine::logInfo(std::to_string(health));
+    engine::logDebug("health = ");
+    engine::logDebug(std::to_string(health));
     if (UIManager* hud = UIManager::GetUIManager) hud->UpdateHealth(health);
     if (health > 0) ShowLight(health - 1);
 }

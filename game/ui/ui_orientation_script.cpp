@@ -34,7 +34,7 @@ engine::ScreenOrientation UIOrientationScript::GetOrientation() const {
         o = engine::Screen::height() > engine::Screen::width() ? engine::ScreenOrientation::Portrait
                                                                : engine::ScreenOrientation::LandscapeLeft;
     }
-    if (engine::BuildFlavour::isDevelopment()) engine::logInfo("Orientation: " + orientationName(o));
+    if (engine::BuildFlavour::isDevelopment()) engine::logDebug("Orientation: " + orientationName(o));
     return o;
 }
 

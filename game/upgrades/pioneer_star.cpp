@@ -22,7 +22,7 @@ bool PioneerStar::EnemyMarkAttempt() {
         for (engine::Collider* c : w->physics().overlapCircle(player->transform().position().xy(), -1))
             if (c->gameObject().layer() == territory) return false;
     }
-    engine::logInfo("Attempted a Pioneer Mark.");
+    engine::logDebug("Attempted a Pioneer Mark.");
     return w->random().range(0, 100) < PioneerRate;
 }
 

@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.bash"
 
 play() {  # play NAME: 1500 frames from the upgrade screen, in a data folder of its own
   export DASHLIGHT_DATA_DIR="$TMP/data-$1"
-  run "$TMP/$1.out" "$TMP/$1.err" --headless --autoplay --scene 2 --frames 1500 --seed 7 --size 320x180
+  run "$TMP/$1.out" "$TMP/$1.err" --headless -v --autoplay --scene 2 --frames 1500 --seed 7 --size 320x180
   ((RC == 0)) || { cat "$TMP/$1.err" >&2; fail "$1: exit $RC"; }
 }
 play first

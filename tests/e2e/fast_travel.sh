@@ -35,7 +35,7 @@ EOF_INPUT
 
 export DASHLIGHT_DATA_DIR="$TMP/owned"
 save true
-run "$TMP/owned.out" "$TMP/owned.err" --headless --replay "$TMP/travel.input" --frames 540
+run "$TMP/owned.out" "$TMP/owned.err" --headless -v --replay "$TMP/travel.input" --frames 540
 ((RC == 0)) || { cat "$TMP/owned.err" >&2; fail "owned: exit $RC"; }
 [[ $(grep -c "CLICKED FT" "$TMP/owned.err") == 1 ]] || fail "owned: no single press on the star's travel button"
 (($(field jumps "$TMP/owned.out") >= 1)) || fail "owned: the figure never travelled"
@@ -44,7 +44,7 @@ if grep -q "Deactivate this button." "$TMP/owned.err"; then fail "owned: a trave
 
 export DASHLIGHT_DATA_DIR="$TMP/locked"
 save false
-run "$TMP/locked.out" "$TMP/locked.err" --headless --replay "$TMP/travel.input" --frames 540
+run "$TMP/locked.out" "$TMP/locked.err" --headless -v --replay "$TMP/travel.input" --frames 540
 ((RC == 0)) || { cat "$TMP/locked.err" >&2; fail "locked: exit $RC"; }
 expect_in "$TMP/locked.err" "Deactivate this button."
 if grep -q "CLICKED FT" "$TMP/locked.err"; then fail "locked: a hidden travel button was pressed"; fi

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.bash"
 
 for outcome in show fail silent fail-show; do
   export DASHLIGHT_DATA_DIR="$TMP/data-$outcome"
-  run "$TMP/$outcome.out" "$TMP/$outcome.err" --headless --scene 1 --frames 6000 --size 320x180 --ads "$outcome"
+  run "$TMP/$outcome.out" "$TMP/$outcome.err" --headless -v --scene 1 --frames 6000 --size 320x180 --ads "$outcome"
   ((RC == 0)) || { cat "$TMP/$outcome.err" >&2; fail "$outcome: exit $RC"; }
   [[ $(field gameOvers "$TMP/$outcome.out") == 1 ]] || fail "$outcome: the run did not end: $(tail -n 1 "$TMP/$outcome.out")"
   [[ $(field scene "$TMP/$outcome.out") == 2 ]] || fail "$outcome: no upgrade screen: $(tail -n 1 "$TMP/$outcome.out")"
@@ -26,7 +26,7 @@ cat >"$TMP/stars.json" <<'JSON'
 JSON
 run "$TMP/build.out" "$TMP/build.err" save build "$TMP/stars.json" "$DASHLIGHT_DATA_DIR/save.save"
 ((RC == 0)) || { cat "$TMP/build.err" >&2; fail "save build: exit $RC"; }
-run "$TMP/stars.out" "$TMP/stars.err" --headless --scene 1 --frames 6000 --size 320x180 --ads fail
+run "$TMP/stars.out" "$TMP/stars.err" --headless -v --scene 1 --frames 6000 --size 320x180 --ads fail
 [[ $(field gameOvers "$TMP/stars.out") == 1 ]] || fail "stars: the run did not end"
 run "$TMP/dump.out" "$TMP/dump.err" save dump "$DASHLIGHT_DATA_DIR/save.save"
 expect_in "$TMP/dump.out" '{"x":0,"y":0,"Renamed":false,"ObjectType":0,"Name":"Vega","AreaName":null}'

@@ -9,6 +9,8 @@ trap 'rm -rf "$TMP"' EXIT
 # A fresh data folder per script, so no run reads another's save or preferences.
 export DASHLIGHT_DATA_DIR="$TMP/data"
 unset DASHLIGHT_ASSETS
+# The suite plays the development flavour unless a script asks for the other.
+export DASHLIGHT_FLAVOUR=${DASHLIGHT_FLAVOUR:-development}
 
 fail() {
   echo "FAIL: $*" >&2

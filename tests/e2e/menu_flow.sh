@@ -36,7 +36,7 @@ tap() { printf '%s 6 0 %s %s 0 -\n%s 4 0 %s %s 0 -\n%s 5 0 %s %s 0 -\n' "$1" "$2
   tap 2300 640 504  # end the run
   tap 2950 1160 667 # menu
 } >"$TMP/flow.input"
-run "$TMP/flow.out" "$TMP/flow.err" --headless --frames 3000 --scene 0 --size 1280x720 --replay "$TMP/flow.input"
+run "$TMP/flow.out" "$TMP/flow.err" --headless -v --frames 3000 --scene 0 --size 1280x720 --replay "$TMP/flow.input"
 ((RC == 0)) || { cat "$TMP/flow.err" >&2; fail "the flow exited $RC"; }
 tail -n 1 "$TMP/flow.out" | grep -qF '"sceneLoads":[0,3,1,2,3,1,2,0]' || fail "screens: $(tail -n 1 "$TMP/flow.out")"
 [[ $(field errors "$TMP/flow.out") == 0 ]] || fail "errors in the log"

@@ -33,7 +33,7 @@ dashlight-input 1
 80 4 0 640 389 0 -
 82 5 0 640 389 0 -
 REC
-run "$TMP/name.out" "$TMP/name.err" --headless --frames 120 --scene 0 --size 1280x720 --replay "$TMP/name.input"
+run "$TMP/name.out" "$TMP/name.err" --headless -v --frames 120 --scene 0 --size 1280x720 --replay "$TMP/name.input"
 ((RC == 0)) || { cat "$TMP/name.err" >&2; fail "naming run exited $RC"; }
 expect_in "$TMP/name.err" "Starchart is now True"
 run "$TMP/dump1.out" "$TMP/dump1.err" save dump "$DASHLIGHT_DATA_DIR/save.save"
@@ -47,7 +47,7 @@ dashlight-input 1
 10 4 0 640 389 0 -
 12 5 0 640 389 0 -
 REC
-run "$TMP/again.out" "$TMP/again.err" --headless --frames 40 --scene 0 --size 1280x720 --replay "$TMP/play.input"
+run "$TMP/again.out" "$TMP/again.err" --headless -v --frames 40 --scene 0 --size 1280x720 --replay "$TMP/play.input"
 ((RC == 0)) || { cat "$TMP/again.err" >&2; fail "second run exited $RC"; }
 [[ $(field written "$TMP/again.out") -ge 1 ]] || fail "the second run saved nothing"
 run "$TMP/dump2.out" "$TMP/dump2.err" save dump "$DASHLIGHT_DATA_DIR/save.save"

@@ -67,8 +67,12 @@ TEST_P(ScreenshotRun, SavesAPngWithRealContent) {
     fs::path shot = assets.parent_path() / (std::string("dashlight-") + c.name + "-" + std::to_string(::getpid()) + ".png");
     fs::remove(shot);
     std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-    std::string args = " --assets '" + assets.string() + "' --size " + size + " --frames 40 --at-frame 30 --screenshot '" +
-                       shot.string() + "' --quiet > /dev/null";
+    // A data folder of its own: the user's folder may be in use by a running copy.
+    fs::path data =
+        assets.parent_path() / (std::string("dashlight-data-") + c.name + "-" + std::to_string(::getpid()));
+    std::string args = " --assets '" + assets.string() + "' --data-dir '" + data.string() + "' --size " +
+                       size + " --frames 40 --at-frame 30 --screenshot '" + shot.string() +
+                       "' --quiet > /dev/null";
     // The tests run with SDL's dummy video driver; the window needs the real one. Sound stays on
     // the dummy driver: the machine may have no sound card. The X and GL libraries keep a few
     // allocations to the end of the process, which a sanitizer build would report as ours. Each Xvfb test looks for a free

@@ -96,7 +96,9 @@ TEST(SaveCrash, KilledWhileSavingTheFileHoldsTheOldOrTheNewRecord) {
         bool began = false;
         while (::read(fds[0], &k, sizeof k) == sizeof k) announced = k, began = true;
         ::close(fds[0]);
-        if (fs::exists(dir / "save.save.tmp") || fs::exists(dir / "save.save.bak.tmp")) ++midWrite;
+        // Each process writes its own temporary files, named after it.
+        const std::string own = ".tmp-" + std::to_string(pid);
+        if (fs::exists(dir / ("save.save" + own)) || fs::exists(dir / ("save.save.bak" + own))) ++midWrite;
 
         SaveReadResult r = SaveFile::read(save);
         ASSERT_EQ(r.source, SaveReadResult::Source::File) << "kill " << kill << ": " << r.problem;

@@ -2,6 +2,7 @@
 // the old file. Nothing the player has must be lost.
 #include <gtest/gtest.h>
 
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "game/persistence/nrbf_reader.h"
 #include "game/persistence/save_file.h"
@@ -12,6 +13,7 @@ namespace {
 
 using namespace dashlight::testing;
 using Source = SaveReadResult::Source;
+using engine::DataFolder;
 
 SaveGame recordWithScore(float score) {
     SaveGame g;
@@ -130,10 +132,10 @@ TEST_F(SaveFileTest, OversizedFileIsKeptAsideUnread) {
     ASSERT_EQ(r.keptAside.size(), 1u);
     EXPECT_EQ(fs::file_size(r.keptAside[0]), 1ull << 40);
 
-    // Nor is a device that never ends.
+    // Nor is a device that never ends: only regular files are read.
     std::string bytes, error;
     EXPECT_FALSE(SaveFile::readBytes("/dev/zero", bytes, error));
-    EXPECT_NE(error.find("larger than a save can be"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 // Tests may run as root, where permissions do not stop a write: the faults are made otherwise.
@@ -145,9 +147,13 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
     };
     const Case cases[] = {
         {"a directory where the temporary file goes",
-         [](const fs::path& d) { fs::create_directory(d / "save.save.tmp"); }, "cannot create"},
+         [](const fs::path& d) { fs::create_directory(DataFolder::temporaryName(d / "save.save")); },
+         "cannot create"},
         // Writes through the temporary file's name land on a device that is always full.
-        {"full disk", [](const fs::path& d) { fs::create_symlink("/dev/full", d / "save.save.tmp"); },
+        {"full disk",
+         [](const fs::path& d) {
+             fs::create_symlink("/dev/full", DataFolder::temporaryName(d / "save.save"));
+         },
          "No space left on device"},
         {"read-only folder",
          [](const fs::path& d) {
@@ -155,7 +161,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
              // As root the folder stays writable; fall back to the directory fault.
              if (::geteuid() == 0) {
                  fs::permissions(d, fs::perms::owner_all);
-                 fs::create_directory(d / "save.save.tmp");
+                 fs::create_directory(DataFolder::temporaryName(d / "save.save"));
              }
          },
          "cannot create"},

@@ -159,7 +159,8 @@ TEST_F(LocalBackend, StateSurvivesARestart) {
         gs.reportScore(300, "leaderboard_high_score");
         gs.reportScore(120, "leaderboard_high_score");
     }
-    EXPECT_FALSE(std::filesystem::exists(dataDir() / "game-services.json.tmp"));
+    EXPECT_FALSE(
+        std::filesystem::exists(engine::DataFolder::temporaryName(dataDir() / "game-services.json")));
 
     LocalGameServices again;
     const auto* a19 = again.achievement("achievement_19");
