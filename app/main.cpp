@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "game/asset_check.h"
 #include "game/services/advertising.h"
 #if __has_include("game/persistence/save_cli.h")
 #include "game/persistence/save_cli.h"
@@ -24,9 +25,15 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    CLI::App app{"Dashlight: dash to where you tap, hit what you leave behind.\n"
-                 "  dashlight save dump FILE | save build FILE.json OUT.save | save bench FILE\n"
-                 "work on save files."};
+    // "dashlight check-assets [DIR]" checks a whole assets folder and never opens a window.
+    if (argc > 1 && std::string(argv[1]) == "check-assets")
+        return dashlight::AssetCheck::command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                              std::cerr);
+
+    CLI::App app{
+        "Dashlight: dash to where you tap, hit what you leave behind.\n"
+        "  dashlight save dump FILE | save build FILE.json OUT.save | save bench FILE\n"
+        "work on save files; dashlight check-assets [DIR] checks an assets folder."};
     dashlight::AppOptions o;
     std::string size;
     bool development = false, release = false;
