@@ -162,6 +162,7 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
         std::set<std::string> templateFiles;
         if (std::filesystem::is_directory(assetsDir / "templates"))
             templateFiles = engine::TemplateLibrary::namesInFolder(assetsDir / "templates");
+        rules.templateNames.assign(templateFiles.begin(), templateFiles.end());
         engine::AssetLibrary::instance().loadFolder(
             assetsDir / "data", errors,
             [&templateFiles](const std::string& n) { return templateFiles.count(n) != 0; });

@@ -45,22 +45,24 @@ std::string LoadRules::problem(RefKind kind, long long number) const {
 }
 
 std::string closestName(std::string_view name, const std::vector<std::string>& candidates) {
-    // Edit distance, case-insensitive, with the usual one-row table.
+    // Edit distance, case-insensitive, with a swap of two neighbours as one edit ("Wips" for "Wisp").
     auto distance = [](std::string_view a, std::string_view b) {
-        std::vector<size_t> row(b.size() + 1);
-        for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-        for (size_t i = 1; i <= a.size(); ++i) {
-            size_t diag = row[0];
-            row[0] = i;
+        auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+        const size_t w = b.size() + 1;
+        std::vector<size_t> d((a.size() + 1) * w);
+        for (size_t i = 0; i <= a.size(); ++i) d[i * w] = i;
+        for (size_t j = 0; j <= b.size(); ++j) d[j] = j;
+        for (size_t i = 1; i <= a.size(); ++i)
             for (size_t j = 1; j <= b.size(); ++j) {
-                size_t up = row[j];
-                bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                            std::tolower(static_cast<unsigned char>(b[j - 1]));
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
-                diag = up;
+                size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+                size_t v =
+                    std::min({d[(i - 1) * w + j] + 1, d[i * w + j - 1] + 1, d[(i - 1) * w + j - 1] + cost});
+                if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+                    lower(a[i - 2]) == lower(b[j - 1]))
+                    v = std::min(v, d[(i - 2) * w + j - 2] + 1);
+                d[i * w + j] = v;
             }
-        }
-        return row[b.size()];
+        return d[a.size() * w + b.size()];
     };
     std::string best;
     size_t bestDistance = 0;

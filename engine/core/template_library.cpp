@@ -75,7 +75,9 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
         }
         read.push_back(std::move(r));
     }
-    for (const std::string& n : names) LoadRules::instance().templateNames.push_back(n);
+    auto& suggested = LoadRules::instance().templateNames;
+    for (const std::string& n : names)
+        if (std::find(suggested.begin(), suggested.end(), n) == suggested.end()) suggested.push_back(n);
     // Bases first: each template merged with its base (itself merged first), once.
     std::map<std::string, Read*> byName;
     for (Read& r : read) byName[r.name] = &r;
