@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/game_object.h"
 #include "engine/core/object_bases.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
 namespace fs = std::filesystem;
@@ -86,4 +89,23 @@ TEST(TemplateBases, ChainsMergeAndMistakesNameTheFileAndPath) {
         << ::testing::PrintToString(errors);
     EXPECT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
     fs::remove_all(dir);
+}
+
+TEST(TemplateBases, ASceneObjectNamesATemplateAsItsBase) {
+    engine::registerPhysicsTypes();
+    engine::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(world.templates().add(
+        "Bar",
+        json::parse(R"({"name": "Bar", "tag": "Bar", "children": [{"name": "Fill", "scale": [1, 1]}]})"),
+        errors));
+    world.scenes().registerScene(0, "Bars", json::parse(R"({"objects": [
+        {"base": "Bar", "name": "Left"},
+        {"base": "Bar", "name": "Right", "children": [{"name": "Fill", "scale": [2, 1]}]}]})"));
+    world.scenes().loadScene(0);
+    ASSERT_FALSE(world.scenes().failed()) << ::testing::PrintToString(world.scenes().loadErrors());
+    ASSERT_NE(world.find("Left/Fill"), nullptr);
+    EXPECT_EQ(world.find("Left")->tag(), "Bar");
+    EXPECT_FLOAT_EQ(world.find("Left/Fill")->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(world.find("Right/Fill")->transform().localScale().x, 2);
 }
