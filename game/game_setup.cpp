@@ -1,5 +1,6 @@
 #include "game/game_setup.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -171,7 +172,13 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
         world.templates().loadFolder(assetsDir / "templates", errors);
 
     std::vector<std::string> found;
+    const auto checkStart = std::chrono::steady_clock::now();
     AssetCheck::run(assetsDir, world, templatesNamed, errors, found);
+    engine::logInfo("assets: every scene and language checked in " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - checkStart)
+                                       .count()) +
+                    " ms");
     rules.templateNamed = nullptr;
     for (auto& w : found) {
         if (warnings)
