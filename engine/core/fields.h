@@ -329,13 +329,13 @@ public:
     template <class M, class B>
         requires std::is_base_of_v<B, C>
     Fields& operator()(const char* name, M B::*member) {
-            list.push_back({name, FieldCodec<M>::expected,
-                            [member](void* self, const json& j, LoadContext& ctx) {
-                                C* c = static_cast<C*>(self);
-                                return FieldCodec<M>::read(j, static_cast<B*>(c)->*member, ctx);
-                            },
-                            std::nullopt, RefKind::None});
-            return *this;
+        list.push_back({name, FieldCodec<M>::expected,
+                        [member](void* self, const json& j, LoadContext& ctx) {
+                            C* c = static_cast<C*>(self);
+                            return FieldCodec<M>::read(j, static_cast<B*>(c)->*member, ctx);
+                        },
+                        std::nullopt, RefKind::None});
+        return *this;
     }
     // A field that runs a setter instead of writing a member.
     template <class V>

@@ -76,6 +76,8 @@ void ObjectBases::resolve(json& object, const Resolve& templates, const std::str
         return;
     }
     std::string name = b->get<std::string>();
+    // A template used only as a base is used all the same.
+    if (auto& named = LoadRules::instance().templateNamed; named) named(name);
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         std::string loop;
         for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it)
