@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "engine/core/time.h"
 #include "engine/platform/build_flavour.h"
+#include "game/asset_check.h"
 #include "game/services/advertising.h"
 #if __has_include("game/persistence/save_cli.h")
 #include "game/persistence/save_cli.h"
@@ -74,9 +75,14 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    // "dashlight check-assets [DIR]" checks a whole assets folder and never opens a window.
+    if (argc > 1 && std::string(argv[1]) == "check-assets")
+        return dashlight::AssetCheck::command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                              std::cerr);
+
     CLI::App app{"Dashlight: dash to where you tap, hit what you leave behind.\n"
                  "  dashlight save dump FILE | save build FILE.json OUT.save | save bench FILE\n"
-                 "work on save files."};
+                 "work on save files; dashlight check-assets [DIR] checks an assets folder."};
     app.set_version_flag("--version",
                          std::string("dashlight ") + dashlight::gameVersion() + " (" +
                              engine::BuildFlavour::builtName() + " build)",

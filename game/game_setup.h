@@ -17,10 +17,11 @@ namespace dashlight {
 // Registers every engine and game type for data files. Safe to call more than once.
 void registerAllTypes();
 
-// Loads assets/data, assets/templates and assets/scenes/scenes.json into the world. Returns false
-// with errors (file, JSON path, problem) when anything is wrong.
-bool setupGame(const std::filesystem::path& assetsDir, engine::World& world,
-               std::vector<std::string>& errors);
+// Loads assets/data, assets/templates and assets/scenes/scenes.json into the world and checks every
+// scene and language of the folder. Returns false with errors (file, JSON path, problem) when anything
+// is wrong. Warnings (a template nothing uses, ...) go to warnings when given, else to the log.
+bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors,
+               std::vector<std::string>* warnings = nullptr);
 
 // Stars (everything tagged "Star") sit on their own layer, "Stars"; each enemy looks for stars under
 // it every frame, and a mask of that one layer keeps the look cheap in a crowd.

@@ -19,7 +19,7 @@ public:
     bool playOnEnable = false;
 
     static void fields(Fields<AudioSource>& f) {
-        f("clip", &AudioSource::clip);
+        f("clip", &AudioSource::clip).refers(RefKind::Sound);
         f("group", &AudioSource::group);
         f("volume", &AudioSource::volume);
         f("loop", &AudioSource::loop);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/json_file.h"
+#include "engine/core/load_rules.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -37,7 +38,8 @@ void AssetLibrary::clear() {
     replaced_.clear();
 }
 
-bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors,
+                              std::function<bool(const std::string&)> templateExists) {
     size_t before = errors.size();
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -55,6 +57,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std:
         json fields;
     };
     std::vector<Pending> pending;
+    std::map<std::string, std::string> where;  // asset name -> the file and path that define it
     for (auto& f : files) {
         json doc;
         std::string err;
@@ -72,13 +75,31 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std:
                 errors.push_back(f.string() + ": " + path + "/: expected {\"type\": ..., \"name\": ..., \"fields\": {...}}");
                 continue;
             }
+            // A misspelt "fields" would leave every field at its default without a word.
+            bool keysOk = true;
+            for (auto& [k, v] : a.items())
+                if (k != "type" && k != "name" && k != "fields") {
+                    errors.push_back(f.string() + ": " + path + "/" + k + ": unknown key \"" + k + "\"" +
+                                     didYouMean(k, {"type", "name", "fields"}) +
+                                     " (expected type, name, fields)");
+                    keysOk = false;
+                }
+            if (!keysOk) continue;
             const auto* t = TypeRegistry::instance().asset(a["type"].get<std::string>());
             if (!t) {
-                errors.push_back(f.string() + ": " + path + "/type: unknown asset type \"" +
-                                 a["type"].get<std::string>() + "\"");
+                errors.push_back(
+                    f.string() + ": " + path + "/type: unknown asset type \"" + a["type"].get<std::string>() +
+                    "\"" + didYouMean(a["type"].get<std::string>(), TypeRegistry::instance().assetNames()));
                 continue;
             }
-            Asset* asset = add(a["name"].get<std::string>(), t->make());
+            const std::string name = a["name"].get<std::string>();
+            if (auto seen = where.find(name); seen != where.end()) {
+                errors.push_back(f.string() + ": " + path + "/name: an asset named \"" + name +
+                                 "\" is already defined at " + seen->second + "; expected a name of its own");
+                continue;
+            }
+            where[name] = f.string() + ": " + (path.empty() ? "/" : path);
+            Asset* asset = add(name, t->make());
             pending.push_back({f.string(), path + "/fields", asset, t, a.value("fields", json::object())});
         }
     }
@@ -87,6 +108,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std:
         ctx.file = p.file;
         ctx.path = p.path;
         ctx.resolveAsset = [this](const std::string& n) { return find(n); };
+        ctx.templateExists = templateExists;
         applyFields(p.asset, p.type->fields, p.fields, ctx, p.type->name);
         for (auto& d : ctx.deferred) d(ctx);
         errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());

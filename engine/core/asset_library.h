@@ -4,6 +4,7 @@
 // or an array of such objects. All instances are made first, then fields are applied, so assets may
 // refer to each other in any order.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,10 @@ class AssetLibrary {
 public:
     static AssetLibrary& instance();
     // Loads every *.json in dir. Returns false and fills errors (file, JSON path, problem) on failure.
-    bool loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors);
+    // templateExists, when given, makes a field that names a missing template an error (the
+    // templates load after the assets, since they refer to assets).
+    bool loadFolder(const std::filesystem::path& dir, std::vector<std::string>& errors,
+                    std::function<bool(const std::string&)> templateExists = {});
     // Adds an asset made in code (tests). A second asset of a name takes the name; the one it
     // replaces stays alive until clear, so references already handed out never dangle.
     Asset* add(const std::string& name, std::unique_ptr<Asset> asset);

@@ -44,13 +44,15 @@ bool FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext&
     }
     if (!j.is_string()) return false;
     out.name = j.get<std::string>();
+    if (auto& named = LoadRules::instance().templateNamed; named && !out.name.empty()) named(out.name);
     if (ctx.templateExists && !out.name.empty()) {
         // Checked once everything is read: a template may name one that comes later in the folder.
         ctx.deferred.push_back([name = out.name, where = ctx.path](LoadContext& c) {
             if (c.templateExists(name)) return;
             std::string saved = c.path;
             c.path = where;
-            c.fail("no template named \"" + name + "\"");
+            c.fail("no template named \"" + name + "\"" +
+                   didYouMean(name, LoadRules::instance().templateNames));
             c.path = saved;
         });
     }
@@ -80,6 +82,33 @@ Component* findComponentByType(GameObject* obj, const std::type_info& type) {
     return nullptr;
 }
 
+namespace {
+
+// The range and the names of one read value (each element of a list on its own path).
+void checkValue(const FieldInfo& f, const json& value, LoadContext& ctx) {
+    if (value.is_array()) {
+        std::string base = ctx.path;
+        for (size_t i = 0; i < value.size(); ++i) {
+            ctx.path = base + "/" + std::to_string(i);
+            checkValue(f, value[i], ctx);
+        }
+        ctx.path = base;
+        return;
+    }
+    const LoadRules& rules = LoadRules::instance();
+    if (value.is_number_integer()) {
+        long long v = value.get<long long>();
+        if (f.range && (v < f.range->first || v > f.range->second))
+            ctx.fail("out of range: " + std::to_string(v) + ", expected an integer from " +
+                     std::to_string(f.range->first) + " to " + std::to_string(f.range->second));
+        if (std::string p = rules.problem(f.refers, v); !p.empty()) ctx.fail(p);
+    } else if (value.is_string()) {
+        if (std::string p = rules.problem(f.refers, value.get<std::string>()); !p.empty()) ctx.fail(p);
+    }
+}
+
+}  // namespace
+
 void applyFields(void* self, const std::vector<FieldInfo>& fields, const json& values, LoadContext& ctx,
                  const std::string& typeName) {
     std::string base = ctx.path;
@@ -96,10 +125,16 @@ void applyFields(void* self, const std::vector<FieldInfo>& fields, const json& v
                 break;
             }
         if (!f) {
-            ctx.fail("unknown field \"" + key + "\" of " + typeName);
+            std::vector<std::string> names;
+            for (auto& fi : fields) names.push_back(fi.name);
+            ctx.fail("unknown field \"" + key + "\" of " + typeName + didYouMean(key, names));
             continue;
         }
-        if (!f->read(self, value, ctx)) ctx.fail(std::string("expected ") + f->expected);
+        if (!f->read(self, value, ctx)) {
+            ctx.fail(std::string("expected ") + f->expected);
+            continue;
+        }
+        if (f->range || f->refers != RefKind::None) checkValue(*f, value, ctx);
     }
     ctx.path = base;
 }
@@ -119,6 +154,18 @@ const TypeRegistry::ComponentType* TypeRegistry::component(std::string_view name
 const TypeRegistry::AssetType* TypeRegistry::asset(std::string_view name) const {
     auto it = assets_.find(name);
     return it == assets_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TypeRegistry::componentNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, t] : components_) out.push_back(name);
+    return out;
+}
+
+std::vector<std::string> TypeRegistry::assetNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, t] : assets_) out.push_back(name);
+    return out;
 }
 
 const char* TypeRegistry::nameOf(std::type_index t) const {

@@ -19,6 +19,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/handle.h"
+#include "engine/core/load_rules.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -155,13 +156,14 @@ struct FieldCodec<TemplateRef> {
 template <>
 struct FieldCodec<SpriteRef> {
     static constexpr const char* expected = "a sprite path";
-    static bool read(const json& j, SpriteRef& out, LoadContext&) {
+    static bool read(const json& j, SpriteRef& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = {};
             return true;
         }
         if (!j.is_string()) return false;
         out.path = j.get<std::string>();
+        if (std::string p = LoadRules::instance().problem(RefKind::Sprite, out.path); !p.empty()) ctx.fail(p);
         return true;
     }
 };
@@ -314,6 +316,10 @@ struct FieldInfo {
     std::string name;
     const char* expected;
     std::function<bool(void* self, const json&, LoadContext&)> read;
+    // Integers (or each integer of a list): the values accepted, both ends included.
+    std::optional<std::pair<long long, long long>> range;
+    // What the value (a string or an integer, or each of a list) names.
+    RefKind refers = RefKind::None;
 };
 
 template <class C>
@@ -323,22 +329,36 @@ public:
     template <class M, class B>
         requires std::is_base_of_v<B, C>
     Fields& operator()(const char* name, M B::*member) {
-        list.push_back({name, FieldCodec<M>::expected, [member](void* self, const json& j, LoadContext& ctx) {
+        list.push_back({name, FieldCodec<M>::expected,
+                        [member](void* self, const json& j, LoadContext& ctx) {
                             C* c = static_cast<C*>(self);
                             return FieldCodec<M>::read(j, static_cast<B*>(c)->*member, ctx);
-                        }});
+                        },
+                        std::nullopt, RefKind::None});
         return *this;
     }
     // A field that runs a setter instead of writing a member.
     template <class V>
     Fields& setter(const char* name, void (C::*fn)(V)) {
         using Plain = std::remove_cvref_t<V>;
-        list.push_back({name, FieldCodec<Plain>::expected, [fn](void* self, const json& j, LoadContext& ctx) {
+        list.push_back({name, FieldCodec<Plain>::expected,
+                        [fn](void* self, const json& j, LoadContext& ctx) {
                             Plain v{};
                             if (!FieldCodec<Plain>::read(j, v, ctx)) return false;
                             (static_cast<C*>(self)->*fn)(v);
                             return true;
-                        }});
+                        },
+                        std::nullopt, RefKind::None});
+        return *this;
+    }
+    // The last field declared accepts integers from lo to hi only.
+    Fields& range(long long lo, long long hi) {
+        list.back().range = std::make_pair(lo, hi);
+        return *this;
+    }
+    // The last field declared names a sprite, a sound, a scene number or a sorting layer.
+    Fields& refers(RefKind kind) {
+        list.back().refers = kind;
         return *this;
     }
     std::vector<FieldInfo> list;

@@ -2,6 +2,7 @@
 
 #include "engine/core/asset_library.h"
 #include "engine/core/game_object.h"
+#include "engine/core/load_rules.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -36,8 +37,11 @@ struct Walker {
         for (auto& [k, v] : spec.items())
             if (!knownKey(k)) {
                 ctx.path = path + "/" + k;
-                ctx.fail("unknown key \"" + k + "\" (expected one of name, tag, layer, active, position, "
-                         "rotation, scale, components, children)");
+                ctx.fail(
+                    "unknown key \"" + k + "\"" +
+                    didYouMean(k, std::vector<std::string>(std::begin(kObjectKeys), std::end(kObjectKeys))) +
+                    " (expected one of name, tag, layer, active, position, rotation, scale, components, "
+                    "children)");
             }
         auto str = [&](const char* key, std::string def) {
             auto it = spec.find(key);
@@ -54,6 +58,16 @@ struct Walker {
         std::string layerName = str("layer", "Default");
         // A dry run (no world) only reads: a new layer name is named when the object is built.
         int layer = Layers::index(layerName);
+        if (layer < 0 && LoadRules::instance().strictLayers) {
+            // A typo would otherwise make a new layer that nothing collides with or looks for.
+            std::vector<std::string> known;
+            for (int i = 0; i < Layers::kCount; ++i)
+                if (!Layers::name(i).empty()) known.push_back(Layers::name(i));
+            ctx.path = path + "/layer";
+            ctx.fail("no layer named \"" + layerName + "\" in the layer table" +
+                     didYouMean(layerName, known));
+            layer = 0;
+        }
         if (layer < 0 && world) layer = Layers::add(layerName);
         bool active = true;
         if (auto it = spec.find("active"); it != spec.end()) {
@@ -134,7 +148,8 @@ struct Walker {
         const TypeRegistry::ComponentType* ct = TypeRegistry::instance().component(type);
         if (!ct) {
             ctx.path = path + "/type";
-            ctx.fail("unknown component type \"" + type + "\"");
+            ctx.fail("unknown component type \"" + type + "\"" +
+                     didYouMean(type, TypeRegistry::instance().componentNames()));
             return;
         }
         bool enabled = true;

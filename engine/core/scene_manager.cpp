@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/json_file.h"
+#include "engine/core/object_bases.h"
 #include "engine/core/object_builder.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
@@ -108,8 +109,25 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
             for (auto& o : pj["objects"]) out["objects"].push_back(std::move(o));
         }
     }
-    const nlohmann::json& all = out["objects"];
+    // Objects that name a base template are merged with it before anything is checked.
     bool ok = true;
+    {
+        const TemplateLibrary& templates = world_.templates();
+        auto resolve = [&templates](const std::string& n,
+                                    std::vector<std::string>&) -> const nlohmann::json* {
+            const TemplateLibrary::Entry* e = templates.find(n);
+            return e ? &e->object : nullptr;
+        };
+        size_t before = errors_.size();
+        for (const Part& part : parts)
+            for (size_t i = 0; i < part.count; ++i) {
+                std::vector<std::string> chain;
+                ObjectBases::resolve(out["objects"][part.first + i], resolve, part.file,
+                                     "/objects/" + std::to_string(i), errors_, chain);
+            }
+        ok = errors_.size() == before;
+    }
+    const nlohmann::json& all = out["objects"];
     for (const Part& part : parts) {
         nlohmann::json slice(all.begin() + static_cast<long>(part.first),
                              all.begin() + static_cast<long>(part.first + part.count));
@@ -122,6 +140,28 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
         }
     }
     return ok;
+}
+
+bool SceneManager::readSceneObjects(int number, nlohmann::json& objects, std::vector<std::string>& errors) {
+    size_t before = errors_.size();
+    nlohmann::json content;
+    bool ok = readScene(number, content);
+    // A check is not a failed load: its messages go to the caller only.
+    errors.insert(errors.end(), errors_.begin() + static_cast<long>(before), errors_.end());
+    errors_.resize(before);
+    if (content.is_object() && content.contains("objects")) objects = std::move(content["objects"]);
+    return ok;
+}
+
+bool SceneManager::checkScene(int number, std::vector<std::string>& errors) {
+    nlohmann::json objects;
+    return readSceneObjects(number, objects, errors);
+}
+
+std::vector<int> SceneManager::sceneNumbers() const {
+    std::vector<int> out;
+    for (auto& [n, s] : scenes_) out.push_back(n);
+    return out;
 }
 
 void SceneManager::loadScene(int number) {

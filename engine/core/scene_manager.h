@@ -58,6 +58,14 @@ public:
     const std::vector<std::string>& loadErrors() const { return errors_; }
     bool failed() const { return !errors_.empty(); }
 
+    // Reads and checks a registered scene as a load would, without loading it; true when it is clean.
+    bool checkScene(int number, std::vector<std::string>& errors);
+    // A registered scene's objects as a load reads them (parts included, bases merged), for checks
+    // over the whole data; false with errors when it does not read.
+    bool readSceneObjects(int number, nlohmann::json& objects, std::vector<std::string>& errors);
+    // The numbers of the registered scenes, in order.
+    std::vector<int> sceneNumbers() const;
+
     // Called by the World at the end of each frame.
     void applyPendingSwitch();
 

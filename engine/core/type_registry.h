@@ -59,6 +59,8 @@ public:
 
     const ComponentType* component(std::string_view name) const;
     const AssetType* asset(std::string_view name) const;
+    std::vector<std::string> componentNames() const;
+    std::vector<std::string> assetNames() const;
     // The registered name of a component type, or its C++ name when unregistered.
     const char* nameOf(std::type_index t) const;
 

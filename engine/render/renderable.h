@@ -19,7 +19,7 @@ public:
 
     template <class T>
     static void renderableFields(Fields<T>& f) {
-        f("sortingLayer", &Renderable::sortingLayer);
+        f("sortingLayer", &Renderable::sortingLayer).refers(RefKind::SortingLayer);
         f("orderInLayer", &Renderable::orderInLayer);
     }
 

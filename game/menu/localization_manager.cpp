@@ -12,6 +12,14 @@ const std::string& LocalizationManager::Translate(const std::string& key) const 
     return key;
 }
 
+const std::vector<std::string>& LocalizationManager::CodeTexts() {
+    // The upgrade screen's cost and skill-point lines and the ordinal suffixes of its level line.
+    static const std::vector<std::string> texts{
+        "Score: ", "Costs ", " Skill Point", " Skill Points", " SP", "Skill Points: ", "st", "nd",
+        "rd",      "th"};
+    return texts;
+}
+
 const std::string& Translate(const LocalizationManager* loc, const std::string& key) {
     return loc ? loc->Translate(key) : key;
 }

@@ -54,6 +54,10 @@ class LocalizationManager : public engine::Asset {
     void RefreshTextAll() const;
     void RefreshSpriteAll() const;
 
+    // The texts the code puts together and translates (labels with numbers appended, ...), which no
+    // data file authors; a language key must be one of these or a text of the data.
+    static const std::vector<std::string>& CodeTexts();
+
     // The translation of an authored text, or the text itself when the table has none.
     const std::string& Translate(const std::string& key) const;
 

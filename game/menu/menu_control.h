@@ -54,8 +54,8 @@ class MenuControl : public engine::Component {
     void onDisable() override;
 
     static void fields(engine::Fields<MenuControl>& f) {
-        f("Action", &MenuControl::Action)("SceneID", &MenuControl::SceneID)("Language",
-                                                                            &MenuControl::Language);
+        f("Action", &MenuControl::Action)("SceneID", &MenuControl::SceneID).refers(engine::RefKind::Scene);
+        f("Language", &MenuControl::Language);
         f("LanguageLabel", &MenuControl::LanguageLabel)("LanguageFlag", &MenuControl::LanguageFlag);
         f("SoundIcon", &MenuControl::SoundIcon)("SoundOnSprite", &MenuControl::SoundOnSprite);
         f("SoundOffSprite", &MenuControl::SoundOffSprite);

@@ -39,7 +39,8 @@ public:
     int fadesStarted() const { return fadesStarted_; }
 
     static void fields(engine::Fields<LoadingManager>& f) {
-        f("sayings", &LoadingManager::sayings)("sceneID", &LoadingManager::sceneID);
+        f("sayings", &LoadingManager::sayings)("sceneID", &LoadingManager::sceneID)
+            .refers(engine::RefKind::Scene);
         f("continueText", &LoadingManager::continueText)("loadingText", &LoadingManager::loadingText);
         f("sayingText", &LoadingManager::sayingText)("FadeInMultiplier", &LoadingManager::FadeInMultiplier);
     }

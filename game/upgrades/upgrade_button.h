@@ -33,7 +33,8 @@ class UpgradeButton : public engine::Component {
     void onCreate() override;
 
     static void fields(engine::Fields<UpgradeButton>& f) {
-        f("Root", &UpgradeButton::Root)("Next", &UpgradeButton::Next)("State", &UpgradeButton::State);
+        f("Root", &UpgradeButton::Root)("Next", &UpgradeButton::Next)("State", &UpgradeButton::State)
+            .range(0, 2);
         f("Upgrade", &UpgradeButton::Upgrade)("AttachedButton", &UpgradeButton::AttachedButton);
         f("BackgroundImage", &UpgradeButton::BackgroundImage)("SkillImage", &UpgradeButton::SkillImage);
         f("NextArrow", &UpgradeButton::NextArrow);

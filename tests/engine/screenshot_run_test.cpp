@@ -15,14 +15,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An assets folder with the game's data and, as its only scene, the presentation demo.
+// An assets folder with the game's data and, as its only scene, the presentation demo. The languages
+// stay out: their keys are the texts of the game's scenes, which this folder does not hold.
 fs::path demoAssets() {
     fs::path dir = fs::temp_directory_path() / ("dashlight-demo-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data");
     fs::path src = fs::path(DASHLIGHT_SOURCE_DIR) / "assets";
     for (const auto& e : fs::directory_iterator(src))
-        if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+        if (e.path().filename() != "scenes" && e.path().filename() != "data")
+            fs::create_directory_symlink(e.path(), dir / e.path().filename());
+    for (const auto& e : fs::directory_iterator(src / "data"))
+        if (e.path().filename() != "languages.json")
+            fs::create_symlink(e.path(), dir / "data" / e.path().filename());
     fs::copy(fs::path(DASHLIGHT_SOURCE_DIR) / "tests/engine/data/presentation/scenes", dir / "scenes",
              fs::copy_options::recursive);
     return dir;
