@@ -21,6 +21,8 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = false;
+    // False for a placeholder that the code fills in (numbers, names): languages leave it alone.
+    bool localize = true;
 
     Text() { raycastTarget = false; }
 
@@ -30,6 +32,7 @@ public:
         f("bold", &Text::bold);
         f("alignment", &Text::alignment);
         f("wrap", &Text::wrap);
+        f("localize", &Text::localize);
         graphicFields(f);
     }
 
