@@ -21,6 +21,7 @@
 #include "game/player/player.h"
 #include "game/player/touch_controller.h"
 #include "game/tutorial/basic_jump_controller.h"
+#include "game/tutorial/how_to_play.h"
 #include "game/tutorial/player_tut.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_canvas.h"
@@ -137,6 +138,7 @@ void registerTutorial(engine::TypeRegistry& r) {
     r.addComponent<PlayerTut>("PlayerTut");
     r.addComponent<BasicJumpController>("BasicJumpController");
     r.addComponent<Tutorial>("Tutorial");
+    r.addComponent<HowToPlay>("HowToPlay");
     r.addComponent<TutorialCanvas>("TutorialCanvas");
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/menu/flag_sprites.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/pause_script.h"
+#include "game/tutorial/how_to_play.h"
 
 namespace dashlight {
 
@@ -44,6 +45,10 @@ void MenuControl::showSound() {
 }
 
 void MenuControl::Press() {
+    if (Action == MenuAction::HowToPlay) {
+        if (auto* h = gameObject().getComponent<dashlight::HowToPlay>()) h->Open();
+        return;
+    }
     if (Action == MenuAction::TogglePause || Action == MenuAction::QuitToMenu) {
         PauseScript* pause = world().findFirst<PauseScript>(true);
         if (!pause) return;

@@ -22,6 +22,7 @@ enum class MenuAction {
     SwitchSceneWithLoad,
     TogglePause,
     QuitToMenu,
+    HowToPlay,  // opens the page tutorial through the HowToPlay on the same object
 };
 
 }  // namespace dashlight
@@ -30,7 +31,7 @@ namespace engine {
 DASHLIGHT_NAMED_ENUM_CODEC(dashlight::MenuAction, "a menu action such as \"ToggleStarchart\"",
                            "PlayTutorialCheck", "ToggleSound", "ShowLeaderboard", "ToggleStarchart",
                            "ChangeLanguage", "SwitchScene", "SwitchSceneWithLoad", "TogglePause",
-                           "QuitToMenu");
+                           "QuitToMenu", "HowToPlay");
 }  // namespace engine
 
 namespace dashlight {
