@@ -55,6 +55,7 @@
 #include "game/menu/menu_control.h"
 #include "game/menu/pause_script.h"
 #include "game/menu/star_display.h"
+#include "game/menu/star_name_editor.h"
 #include "game/menu/starchart_background.h"
 #include "game/menu/starchart_material.h"
 #include "game/menu/starchart_navigation.h"
@@ -95,6 +96,7 @@ void registerMenu(engine::TypeRegistry& r) {
     r.addComponent<PauseScript>("PauseScript");
     r.addComponent<StarchartNavigation>("StarchartNavigation");
     r.addComponent<StarDisplay>("StarDisplay");
+    r.addComponent<StarNameEditor>("StarNameEditor");
     r.addComponent<TapToFocusScript>("TapToFocusScript");
     r.addComponent<StarchartBackground>("StarchartBackground");
     r.addComponent<StarchartSurface>("StarchartSurface");

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
+#include "game/flow/game_manager.h"
 #include "game/menu/flag_sprites.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/pause_script.h"
@@ -35,6 +36,17 @@ void MenuControl::onDisable() {
     if (auto* button = gameObject().getComponent<engine::Button>(); button && listener_ >= 0)
         button->onClick.removeListener(listener_);
     listener_ = -1;
+}
+
+void MenuControl::onLateUpdate() {
+    engine::GameObject* mark = ActiveMark.get();
+    if (Action != MenuAction::ChangeLanguage || !mark) return;
+    const GameManager* gm = GameManager::GetGameManager;
+    const LocalizationManager* active = gm ? gm->ActiveLocalization.get() : nullptr;
+    const LocalizationManager* mine = Language.get();
+    // No language active means the authored words: the language without a table.
+    const bool on = active ? active == mine : (mine && mine->StringDictionary.empty());
+    if (mark->activeSelf() != on) mark->setActive(on);
 }
 
 void MenuControl::showSound() {
