@@ -21,6 +21,7 @@
 #include "game/player/player.h"
 #include "game/player/touch_controller.h"
 #include "game/tutorial/basic_jump_controller.h"
+#include "game/tutorial/how_to_play.h"
 #include "game/tutorial/player_tut.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_canvas.h"
@@ -54,6 +55,7 @@
 #include "game/menu/menu_control.h"
 #include "game/menu/pause_script.h"
 #include "game/menu/star_display.h"
+#include "game/menu/star_name_editor.h"
 #include "game/menu/starchart_background.h"
 #include "game/menu/starchart_material.h"
 #include "game/menu/starchart_navigation.h"
@@ -94,6 +96,7 @@ void registerMenu(engine::TypeRegistry& r) {
     r.addComponent<PauseScript>("PauseScript");
     r.addComponent<StarchartNavigation>("StarchartNavigation");
     r.addComponent<StarDisplay>("StarDisplay");
+    r.addComponent<StarNameEditor>("StarNameEditor");
     r.addComponent<TapToFocusScript>("TapToFocusScript");
     r.addComponent<StarchartBackground>("StarchartBackground");
     r.addComponent<StarchartSurface>("StarchartSurface");
@@ -137,6 +140,7 @@ void registerTutorial(engine::TypeRegistry& r) {
     r.addComponent<PlayerTut>("PlayerTut");
     r.addComponent<BasicJumpController>("BasicJumpController");
     r.addComponent<Tutorial>("Tutorial");
+    r.addComponent<HowToPlay>("HowToPlay");
     r.addComponent<TutorialCanvas>("TutorialCanvas");
 }
 }  // namespace

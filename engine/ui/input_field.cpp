@@ -80,6 +80,7 @@ void InputField::refresh() {
     Text* ph = placeholder.get();
     if (t) {
         t->text = text_;
+        t->editing = focused_;
         // The caret blinks at 2 Hz while focused.
         double now = World::current() ? World::current()->time().unscaledTime : 0;
         t->showCaret = focused_ && std::fmod(now - focusTime_, 1.0) < 0.5;

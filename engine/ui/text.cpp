@@ -4,6 +4,7 @@
 
 #include "engine/ui/font_library.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 
@@ -15,12 +16,34 @@ Vec2 Text::preferredSize() const {
     return {m.x * k, m.y * k};
 }
 
+std::string Text::shownText(float pixelSize, float maxWidth) const {
+    if (!ellipsis || editing || wrap || text.empty() || text.find('\n') != std::string::npos) return text;
+    if (text == fitKey_ && pixelSize == fitSize_ && maxWidth == fitWidth_) return fitShown_;
+    const int px = static_cast<int>(std::lround(pixelSize));
+    FontLibrary& fonts = FontLibrary::instance();
+    std::string shown = text;
+    if (px > 0 && fonts.measure(text, px, bold).x > maxWidth) {
+        static const std::string dots = "\xE2\x80\xA6";  // …
+        do {
+            utf8::popBack(shown);
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        } while (!shown.empty() && fonts.measure(shown + dots, px, bold).x > maxWidth);
+        shown += dots;
+    }
+    fitKey_ = text;
+    fitSize_ = pixelSize;
+    fitWidth_ = maxWidth;
+    fitShown_ = shown;
+    return shown;
+}
+
 void Text::draw(UIPainter& painter) {
     if ((text.empty() && !showCaret) || color.a <= 0 || fontSize <= 0) return;
     const UIRect& r = rect();
     TextRun run;
-    run.text = text;
     run.size = fontSize * r.unitScale().y;
+    const std::string shown = shownText(run.size, r.screenRect().w);
+    run.text = shown;
     run.bold = bold;
     run.wrap = wrap;
     run.rect = r.screenRect();

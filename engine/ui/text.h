@@ -21,6 +21,12 @@ public:
     bool bold = false;
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = false;
+    // False for a placeholder that the code fills in (numbers, names): languages leave it alone.
+    bool localize = true;
+    // A one-line text too wide for its rect ends in "…" instead of running over its edges.
+    bool ellipsis = false;
+    // Set by an input field while it is being edited: the text shows whole, ellipsis or not.
+    bool editing = false;
 
     Text() { raycastTarget = false; }
 
@@ -30,6 +36,8 @@ public:
         f("bold", &Text::bold);
         f("alignment", &Text::alignment);
         f("wrap", &Text::wrap);
+        f("localize", &Text::localize);
+        f("ellipsis", &Text::ellipsis);
         graphicFields(f);
     }
 
@@ -40,6 +48,14 @@ public:
     bool showCaret = false;
 
     void draw(UIPainter& painter) override;
+    // What draw shows: the text, or with ellipsis its longest start that fits maxWidth (screen
+    // pixels, at pixelSize) followed by "…".
+    std::string shownText(float pixelSize, float maxWidth) const;
+
+private:
+    // The last shortening, kept: labels change rarely and measuring every frame is not free.
+    mutable std::string fitKey_, fitShown_;
+    mutable float fitSize_ = 0, fitWidth_ = 0;
 };
 
 }  // namespace engine

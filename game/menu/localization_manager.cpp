@@ -45,7 +45,9 @@ void LocalizationManager::RefreshSprite(engine::Image* img) const {
 }
 
 void LocalizationManager::RefreshTextAll(engine::World& world) const {
-    for (engine::Text* t : world.findAllDerived<engine::Text>()) RefreshText(t);
+    // Placeholders that the code fills in (a typed star name, a language's own name) stay as they are.
+    for (engine::Text* t : world.findAllDerived<engine::Text>())
+        if (t->localize) RefreshText(t);
 }
 
 void LocalizationManager::RefreshSpriteAll(engine::World& world) const {

@@ -4,9 +4,11 @@
 #include "engine/core/world.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
+#include "game/flow/game_manager.h"
 #include "game/menu/flag_sprites.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/pause_script.h"
+#include "game/tutorial/how_to_play.h"
 
 namespace dashlight {
 
@@ -36,6 +38,17 @@ void MenuControl::onDisable() {
     listener_ = -1;
 }
 
+void MenuControl::onLateUpdate() {
+    engine::GameObject* mark = ActiveMark.get();
+    if (Action != MenuAction::ChangeLanguage || !mark) return;
+    const GameManager* gm = GameManager::GetGameManager;
+    const LocalizationManager* active = gm ? gm->ActiveLocalization.get() : nullptr;
+    const LocalizationManager* mine = Language.get();
+    // No language active means the authored words: the language without a table.
+    const bool on = active ? active == mine : (mine && mine->StringDictionary.empty());
+    if (mark->activeSelf() != on) mark->setActive(on);
+}
+
 void MenuControl::showSound() {
     if (Action != MenuAction::ToggleSound || !SoundIcon) return;
     const bool on = engine::Preferences::instance().getInt("SoundOn", 1) == 1;
@@ -44,6 +57,10 @@ void MenuControl::showSound() {
 }
 
 void MenuControl::Press() {
+    if (Action == MenuAction::HowToPlay) {
+        if (auto* h = gameObject().getComponent<dashlight::HowToPlay>()) h->Open();
+        return;
+    }
     if (Action == MenuAction::TogglePause || Action == MenuAction::QuitToMenu) {
         PauseScript* pause = world().findFirst<PauseScript>(true);
         if (!pause) return;

@@ -22,6 +22,7 @@ enum class MenuAction {
     SwitchSceneWithLoad,
     TogglePause,
     QuitToMenu,
+    HowToPlay,  // opens the page tutorial through the HowToPlay on the same object
 };
 
 }  // namespace dashlight
@@ -30,7 +31,7 @@ namespace engine {
 DASHLIGHT_NAMED_ENUM_CODEC(dashlight::MenuAction, "a menu action such as \"ToggleStarchart\"",
                            "PlayTutorialCheck", "ToggleSound", "ShowLeaderboard", "ToggleStarchart",
                            "ChangeLanguage", "SwitchScene", "SwitchSceneWithLoad", "TogglePause",
-                           "QuitToMenu");
+                           "QuitToMenu", "HowToPlay");
 }  // namespace engine
 
 namespace dashlight {
@@ -43,6 +44,8 @@ class MenuControl : public engine::Component {
     engine::AssetRef<LocalizationManager> Language;
     engine::Ref<engine::Text> LanguageLabel;
     engine::Ref<engine::Image> LanguageFlag;
+    // Shown while this control's language is the active one (English when none is).
+    engine::Ref<engine::GameObject> ActiveMark;
     // ToggleSound: the icon that shows the setting.
     engine::Ref<engine::Image> SoundIcon;
     engine::SpriteRef SoundOnSprite, SoundOffSprite;
@@ -52,13 +55,14 @@ class MenuControl : public engine::Component {
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    void onLateUpdate() override;
 
     static void fields(engine::Fields<MenuControl>& f) {
         f("Action", &MenuControl::Action)("SceneID", &MenuControl::SceneID).refers(engine::RefKind::Scene);
         f("Language", &MenuControl::Language);
         f("LanguageLabel", &MenuControl::LanguageLabel)("LanguageFlag", &MenuControl::LanguageFlag);
         f("SoundIcon", &MenuControl::SoundIcon)("SoundOnSprite", &MenuControl::SoundOnSprite);
-        f("SoundOffSprite", &MenuControl::SoundOffSprite);
+        f("SoundOffSprite", &MenuControl::SoundOffSprite)("ActiveMark", &MenuControl::ActiveMark);
     }
 
   private:

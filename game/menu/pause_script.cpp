@@ -28,6 +28,17 @@ void PauseScript::TogglePause() {
     engine::Time& t = world().time();
     t.timeScale = t.timeScale != 0 ? 0.0 : 1.0;
     if (PauseObject) PauseObject->setActive(t.timeScale == 0);
+    if (t.timeScale == 0) addHowToPlay();
+}
+
+void PauseScript::addHowToPlay() {
+    if (howToPlayAdded_ || HowToPlayButton.empty() || !PauseObject) return;
+    howToPlayAdded_ = true;
+    engine::GameObject* b = world().instantiate(HowToPlayButton, {}, 0, PauseObject.get());
+    if (!b) return;
+    const GameManager* gm = GameManager::GetGameManager;
+    if (const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr)
+        for (engine::Text* t : b->getComponentsInChildren<engine::Text>(true)) loc->RefreshText(t);
 }
 
 void PauseScript::QuitToMenu() {

@@ -13,6 +13,9 @@ namespace dashlight {
 class PauseScript : public engine::Component {
   public:
     engine::Ref<engine::GameObject> PauseObject;
+    // The overlay's "How to play" control, made the first time the overlay opens: a run that is
+    // never paused carries none of it.
+    engine::TemplateRef HowToPlayButton;
 
     void TogglePause();
     // Leaves the run: normal speed, overlay hidden, and the figure loses all its health, so the run
@@ -24,7 +27,13 @@ class PauseScript : public engine::Component {
     void onStart() override;
     void onUpdate() override;
 
-    static void fields(engine::Fields<PauseScript>& f) { f("PauseObject", &PauseScript::PauseObject); }
+    static void fields(engine::Fields<PauseScript>& f) {
+        f("PauseObject", &PauseScript::PauseObject)("HowToPlayButton", &PauseScript::HowToPlayButton);
+    }
+
+  private:
+    void addHowToPlay();
+    bool howToPlayAdded_ = false;
 };
 
 }  // namespace dashlight

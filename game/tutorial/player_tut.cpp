@@ -31,7 +31,8 @@ constexpr float kArrival = 0.02f;
 
 void PlayerTut::onStart() {
     ResetEverything();
-    if (engine::Camera* cam = engine::Camera::main(world())) defaultOrthSize = targetOrthSize = cam->orthographicSize;
+    if (engine::Camera* cam = engine::Camera::main(world()))
+        defaultOrthSize = targetOrthSize = cam->orthographicSize;
     rb = gameObject().getComponent<engine::Rigidbody>();
 }
 
@@ -110,11 +111,17 @@ void PlayerTut::JumpStop() {
     TutorialManager* tm = TutorialManager::GetTutorial;
     if (tm) tm->JumpCount += 1;
     if (!onDummy && !hitFlag && !nearDemonstrator) {
-        if (tm) tm->IncrementTutorial(false);
+        if (tm) {
+            tm->NoteMiss(TutorialMiss::HitNothing);
+            tm->IncrementTutorial(false);
+        }
     } else if (!onDummy && !hitFlag && nearDemonstrator) {
         LoseHealth(1);
     } else if (onDummy) {
-        if (tm) tm->IncrementTutorial(false);
+        if (tm) {
+            tm->NoteMiss(TutorialMiss::LandedOnEnemy);
+            tm->IncrementTutorial(false);
+        }
     }
     if (tm) tm->JudgeLanding();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/log.h"
 
 namespace dashlight {
 
@@ -21,7 +22,11 @@ void Tutorial::onUpdate() {
 void Tutorial::IncrementTutorial() {
     touchCount += 1;
     if (touchCount >= int(tutorials.size())) {
-        world().scenes().loadScene(0);
+        if (CloseInPlace) {
+            engine::logInfo("How to play: closed");
+            world().destroy(&gameObject());
+        } else
+            world().scenes().loadScene(0);
         return;
     }
     for (int i = 0; i < int(tutorials.size()); ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -11,6 +12,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/game_manager.h"
 #include "game/menu/localization_manager.h"
+#include "game/player/player.h"
 #include "game/tutorial/basic_jump_controller.h"
 #include "game/tutorial/player_tut.h"
 
@@ -30,6 +32,7 @@ void TutorialManager::onStart() {
 
 void TutorialManager::onDestroy() {
     if (GetTutorial == this) GetTutorial = nullptr;
+    restoreTime();
 }
 
 PlayerTut* TutorialManager::figure() const {
@@ -48,6 +51,9 @@ void TutorialManager::IncrementTutorial(bool proceed) {
                     std::to_string(states.size()) + (proceed || stateCount == 0 ? "" : " again"));
     HitCount = 0;
     JumpCount = 0;
+    // A restart after a miss says why; moving on clears what the last try said.
+    const TutorialMiss miss = proceed ? TutorialMiss::None : pendingMiss_;
+    pendingMiss_ = TutorialMiss::None;
     PlayerTut* fig = figure();
     if (!proceed) {
         for (BasicEnemy* e : world().findAll<BasicEnemy>(true)) world().destroy(&e->gameObject());
@@ -59,12 +65,18 @@ void TutorialManager::IncrementTutorial(bool proceed) {
         PlayerObject->transform().setPosition(aen->transform().position());
     if (ActiveState.AenActive) {
         if (aen)
-            if (auto* jc = aen->getComponent<BasicJumpController>()) jc->JumpsRelative = ActiveState.AenJumpLocations;
+            if (auto* jc = aen->getComponent<BasicJumpController>())
+                jc->JumpsRelative = ActiveState.AenJumpLocations;
         if (ActiveState.AenActivationTime == 0 && aen) aen->setActive(true);
         startSequence(ActivateAenAfterSeconds(ActiveState.AenActivationTime));
     }
     if (fig) fig->Playable = false;
-    if (ActiveState.PlayerActive) startSequence(ActivatePlayerAfterSeconds(ActiveState.PlayerActivationTime));
+    if (ActiveState.PlayerActive) {
+        // After a miss the user reads why before taking control again.
+        float delay = ActiveState.PlayerActivationTime;
+        if (miss != TutorialMiss::None) delay = std::max(delay, MissNoticeSeconds);
+        startSequence(ActivatePlayerAfterSeconds(delay));
+    }
 
     engine::Vec3 origin = aen ? aen->transform().position() : engine::Vec3{};
     for (const engine::Vec3& at : ActiveState.EnemyLocations) {
@@ -84,6 +96,7 @@ void TutorialManager::IncrementTutorial(bool proceed) {
         if (r) r->setActive(false);
     for (auto& r : ActiveState.ObjectsToDisplay)
         if (r) r->setActive(true);
+    showMissNotice(miss);
     if (GameManager* gm = GameManager::GetGameManager)
         if (LocalizationManager* lm = gm->ActiveLocalization.get()) lm->RefreshTextAll();
 }
@@ -100,7 +113,39 @@ engine::Sequence TutorialManager::ActivatePlayerAfterSeconds(float t) {
     if (PlayerTut* fig = figure()) fig->Playable = true;
 }
 
+void TutorialManager::showMissNotice(TutorialMiss why) {
+    shownMiss_ = why;
+    missTimer_ = why == TutorialMiss::None ? 0 : MissNoticeSeconds;
+    const std::pair<TutorialMiss, engine::GameObject*> lines[] = {
+        {TutorialMiss::HitNothing, MissHitNothing.get()},
+        {TutorialMiss::LandedOnEnemy, MissLandedOnEnemy.get()},
+        {TutorialMiss::GoalMissed, MissGoalMissed.get()}};
+    for (const auto& [reason, line] : lines)
+        if (line) line->setActive(reason == why);
+    if (engine::GameObject* notice = MissNotice.get()) notice->setActive(why != TutorialMiss::None);
+}
+
+void TutorialManager::paceDemonstrator() {
+    bool dashing = false;
+    if (engine::GameObject* aen = AenObject.get(); aen && aen->activeInHierarchy())
+        if (Player* p = aen->getComponent<Player>()) dashing = p->jumping;
+    if (dashing == slowed_) return;
+    slowed_ = dashing;
+    world().time().timeScale = slowed_ ? DemoTimeScale : 1.0;
+}
+
+void TutorialManager::restoreTime() {
+    if (!slowed_) return;
+    slowed_ = false;
+    if (engine::World* w = engine::World::current()) w->time().timeScale = 1.0;
+}
+
 void TutorialManager::onUpdate() {
+    paceDemonstrator();
+    if (missTimer_ > 0) {
+        missTimer_ -= float(world().time().deltaTime);
+        if (missTimer_ <= 0) showMissNotice(TutorialMiss::None);
+    }
     PlayerTut* fig = figure();
     engine::Input& in = world().input();
     if (fig && !fig->Playable && _tapTime <= 0 && in.touchCount() > 0) {
@@ -111,11 +156,15 @@ void TutorialManager::onUpdate() {
 }
 
 void TutorialManager::JudgeLanding() {
-    if (JumpCount == ActiveState.JumpLimit) IncrementTutorial(HitCount == ActiveState.HitGoal);
+    if (JumpCount != ActiveState.JumpLimit) return;
+    const bool passed = HitCount == ActiveState.HitGoal;
+    if (!passed) NoteMiss(TutorialMiss::GoalMissed);
+    IncrementTutorial(passed);
 }
 
 void TutorialManager::CompleteTutorial() {
     engine::logInfo("Tutorial complete");
+    restoreTime();
     engine::Preferences& prefs = engine::Preferences::instance();
     prefs.setInt("TutorialSeen", 1);
     if (!prefs.hasKey("TutRedirectToPlay")) prefs.setInt("TutRedirectToPlay", 0);
@@ -128,6 +177,7 @@ void TutorialManager::CompleteTutorial() {
 }
 
 void TutorialManager::ReturnToMenu() {
+    restoreTime();
     engine::Preferences::instance().setInt("TutorialSeen", 1);
     if (GameManager* gm = GameManager::GetGameManager) gm->LoadSceneAsync(GameManager::MAINMENU);
 }

@@ -17,8 +17,11 @@ namespace dashlight {
 
 class PlayerTut;
 
+// Why the user's try did not pass, so the stage can say so as it starts again.
+enum class TutorialMiss { None, HitNothing, LandedOnEnemy, GoalMissed };
+
 class TutorialManager : public engine::Component {
-public:
+  public:
     static inline TutorialManager* GetTutorial = nullptr;
 
     engine::Ref<engine::GameObject> PlayerObject;
@@ -29,6 +32,15 @@ public:
     int JumpCount = 0;
     // The scene's control that leaves the tutorial for the main menu (optional).
     engine::Ref<engine::Button> MenuButton;
+    // While the demonstrator dashes, time runs at this scale, so that a person can follow the dash.
+    float DemoTimeScale = 0.3f;
+    // Shown when a stage starts again after a miss, one line per reason; the user gets control back
+    // once the notice has been up for MissNoticeSeconds (or the stage's own delay, if longer).
+    engine::Ref<engine::GameObject> MissNotice;
+    engine::Ref<engine::GameObject> MissHitNothing;
+    engine::Ref<engine::GameObject> MissLandedOnEnemy;
+    engine::Ref<engine::GameObject> MissGoalMissed;
+    float MissNoticeSeconds = 1.8f;
 
     void IncrementTutorial(bool proceed);
     void CompleteTutorial();
@@ -37,6 +49,9 @@ public:
     engine::Sequence ActivatePlayerAfterSeconds(float t);
     // The judgement after each landing of the tutorial figure.
     void JudgeLanding();
+    // The reason for the restart that follows at once (the tutorial figure calls it before it).
+    void NoteMiss(TutorialMiss why) { pendingMiss_ = why; }
+    TutorialMiss shownMiss() const { return shownMiss_; }
 
     int stage() const { return stateCount; }
 
@@ -47,12 +62,24 @@ public:
     static void fields(engine::Fields<TutorialManager>& f) {
         f("PlayerObject", &TutorialManager::PlayerObject)("AenObject", &TutorialManager::AenObject);
         f("states", &TutorialManager::states)("MenuButton", &TutorialManager::MenuButton);
+        f("DemoTimeScale", &TutorialManager::DemoTimeScale)("MissNotice", &TutorialManager::MissNotice);
+        f("MissHitNothing", &TutorialManager::MissHitNothing)("MissLandedOnEnemy",
+                                                              &TutorialManager::MissLandedOnEnemy);
+        f("MissGoalMissed", &TutorialManager::MissGoalMissed)("MissNoticeSeconds",
+                                                              &TutorialManager::MissNoticeSeconds);
     }
 
-private:
+  private:
     PlayerTut* figure() const;
+    void showMissNotice(TutorialMiss why);
+    void paceDemonstrator();
+    void restoreTime();
     int stateCount = 0;
     float _tapTime = 0;
+    TutorialMiss pendingMiss_ = TutorialMiss::None;
+    TutorialMiss shownMiss_ = TutorialMiss::None;
+    float missTimer_ = 0;
+    bool slowed_ = false;
 };
 
 }  // namespace dashlight

@@ -75,12 +75,26 @@ void UpgradeButton::Draw(bool disabled) {
         s->setEnabled(showSkill);
         s->sprite = skill;
     }
+    showLock(disabled);
     if (UpgradeButton* next = Next.get()) {
+        next->previous_ = this;
         ++drawDepth;
         next->Draw(nextDisabled);
         --drawDepth;
         if (NextArrow) NextArrow->sprite = arrow;
     }
+}
+
+void UpgradeButton::showLock(bool locked) {
+    if (engine::GameObject* mark = LockMark.get(); mark && mark->activeSelf() != locked)
+        mark->setActive(locked);
+    engine::Text* t = LockText.get();
+    if (!t || !locked) return;
+    const UpgradeButton* before = previous_.get();
+    const GameManager* gm = GameManager::GetGameManager;
+    const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr;
+    t->text =
+        before && before->Upgrade ? Translate(loc, "Needs ") + Translate(loc, before->Upgrade->Name) : "";
 }
 
 void UpgradeButton::Unlock() {

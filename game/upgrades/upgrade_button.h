@@ -7,6 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/upgrades/base_upgrade.h"
 
 namespace dashlight {
@@ -22,6 +23,10 @@ class UpgradeButton : public engine::Component {
     engine::Ref<engine::Button> AttachedButton;
     engine::Ref<engine::Image> BackgroundImage, SkillImage, NextArrow;
     engine::SpriteRef LockedSkillSprite, UnlockedSkillSprite;
+    // A locked node shows a lock and, under it, what unlocks it ("Needs " and the name of the node
+    // before it in its chain).
+    engine::Ref<engine::GameObject> LockMark;
+    engine::Ref<engine::Text> LockText;
 
     // Buys this node's upgrade (the evolve button calls it for the selected node).
     void Unlock();
@@ -40,10 +45,14 @@ class UpgradeButton : public engine::Component {
         f("NextArrow", &UpgradeButton::NextArrow);
         f("LockedSkillSprite", &UpgradeButton::LockedSkillSprite);
         f("UnlockedSkillSprite", &UpgradeButton::UnlockedSkillSprite);
+        f("LockMark", &UpgradeButton::LockMark)("LockText", &UpgradeButton::LockText);
     }
 
   private:
+    void showLock(bool locked);
     UpgradeManager* um = nullptr;
+    // The node before this one in its chain, told by that node as it paints on.
+    engine::Ref<UpgradeButton> previous_;
 };
 
 }  // namespace dashlight

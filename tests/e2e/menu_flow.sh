@@ -30,7 +30,7 @@ tap() { printf '%s 6 0 %s %s 0 -\n%s 4 0 %s %s 0 -\n%s 5 0 %s %s 0 -\n' "$1" "$2
   tap 1200 158 202  # the first node of the first chain
   tap 1240 998 576  # evolve
   tap 1270 713 667  # double down
-  tap 1800 420 667  # reborn
+  tap 1800 213 667  # reborn
   tap 2050 640 360  # the loading screen's touch
   tap 2250 1227 53  # pause
   tap 2300 640 504  # end the run

@@ -94,4 +94,20 @@ TEST(Localization, TheSceneWidePassesLeaveInactiveWidgetsAlone) {
     EXPECT_EQ(ib->sprite.path, "sprites/flags/en");
 }
 
+// A typed star name that happens to read like a label stays as typed; a placeholder that the code
+// fills in is not the scene-wide pass's to change.
+TEST(Localization, TheSceneWidePassLeavesPlaceholdersAlone) {
+    World world;
+    auto de = language({{"PLAY", "SPIELEN"}});
+    auto* label = world.createObject("label")->addComponent<Text>();
+    auto* name = world.createObject("name")->addComponent<Text>();
+    label->text = name->text = "PLAY";
+    name->localize = false;
+    world.frame(1.0 / 60);
+
+    de->RefreshTextAll(world);
+    EXPECT_EQ(label->text, "SPIELEN");
+    EXPECT_EQ(name->text, "PLAY");
+}
+
 }  // namespace

@@ -8,17 +8,19 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "game/flow/game_manager.h"
+#include "game/player/player.h"
+#include "game/support/game_world.h"
+#include "game/tutorial/basic_jump_controller.h"
 #include "game/tutorial/player_tut.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
-#include "game/support/game_world.h"
 
 using namespace dashlight;
 using dashlight::testing::GameWorldTest;
 
 namespace {
 class TutorialTest : public GameWorldTest {
-protected:
+  protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         engine::GameObject* cam = make("Main Camera");
@@ -88,6 +90,84 @@ TEST_F(TutorialTest, TheJudgementPassesOnlyAnExactHitGoal) {
     }
 }
 
+// A miss says why as the stage starts again, and the user reads it before getting control back;
+// moving on clears it.
+TEST_F(TutorialTest, AMissSaysWhyBeforeControlComesBack) {
+    engine::GameObject* notice = make("Miss Notice");
+    engine::GameObject* nothing = make("Hit Nothing");
+    engine::GameObject* goal = make("Goal Missed");
+    tm->MissNotice = notice;
+    tm->MissHitNothing = nothing;
+    tm->MissGoalMissed = goal;
+    tm->MissNoticeSeconds = 1.5f;
+    TutorialState play;
+    play.AenActive = false;
+    play.PlayerActivationTime = 0.3f;
+    play.JumpLimit = 1;
+    play.HitGoal = 1;
+    tm->states = {play, play};
+    frame();
+    EXPECT_FALSE(notice->activeSelf());  // the first start has nothing to say
+
+    struct Case {
+        TutorialMiss why;
+        engine::GameObject* line;
+    } cases[] = {{TutorialMiss::HitNothing, nothing}, {TutorialMiss::GoalMissed, goal}};
+    for (const Case& c : cases) {
+        runFor(0.5);
+        if (c.why == TutorialMiss::GoalMissed) {
+            tm->JumpCount = 1;  // a landing without the hit
+            tm->JudgeLanding();
+        } else {
+            tm->NoteMiss(c.why);
+            tm->IncrementTutorial(false);
+        }
+        EXPECT_EQ(tm->stage(), 0);
+        EXPECT_EQ(tm->shownMiss(), c.why);
+        EXPECT_TRUE(notice->activeSelf());
+        EXPECT_TRUE(c.line->activeSelf());
+        EXPECT_EQ(nothing->activeSelf() && goal->activeSelf(), false);  // one reason at a time
+        runFor(1.0);
+        EXPECT_FALSE(figure->Playable) << "control waits for the notice";
+        runFor(0.6);
+        EXPECT_TRUE(figure->Playable);
+        EXPECT_FALSE(notice->activeSelf());
+    }
+    tm->NoteMiss(TutorialMiss::HitNothing);
+    tm->IncrementTutorial(true);
+    EXPECT_EQ(tm->shownMiss(), TutorialMiss::None);
+    EXPECT_FALSE(notice->activeSelf());
+}
+
+// The demonstrator's dash plays in slow motion, so that it can be followed; time runs normally again
+// once it has landed.
+TEST_F(TutorialTest, TheDemonstratorDashesInSlowMotion) {
+    engine::GameObject* aen = make("Demonstrator");
+    aen->addComponent<engine::Rigidbody>();
+    aen->addComponent<engine::Collider>()->setRadius(0.25f);
+    Player* demo = aen->addComponent<Player>();
+    demo->Playable = false;
+    aen->addComponent<BasicJumpController>();
+    tm->AenObject = aen;
+    TutorialState watch;
+    watch.AenJumpLocations = {{3, 0, 0}};
+    watch.PlayerActive = false;
+    tm->states = {watch};
+    tm->DemoTimeScale = 0.3f;
+    double slowest = 1;
+    bool dashed = false;
+    for (int i = 0; i < 600 && !(dashed && !demo->jumping); ++i) {
+        frame();
+        dashed = dashed || demo->jumping;
+        slowest = std::min(slowest, world->time().timeScale);
+    }
+    ASSERT_TRUE(dashed);
+    EXPECT_FLOAT_EQ(float(slowest), 0.3f);
+    frame();
+    EXPECT_EQ(world->time().timeScale, 1.0);
+    EXPECT_NEAR(aen->transform().position().x, 3.0f, 0.05f);
+}
+
 TEST_F(TutorialTest, FinishingGoesToTheGameWhenTheMenuSentThePlayerHere) {
     addScene(GameManager::LOADINGSCENE, "LoadingScene");
     make("GameManager")->addComponent<GameManager>();
@@ -119,7 +199,8 @@ TEST_F(TutorialTest, DamageHalvesTheRangeForASecondAndIsLogged) {
 
 TEST(PageTutorial, TwoTapsInOneFrameAdvanceOnePageAndTheLastLeavesForTheMenu) {
     engine::World world;
-    world.scenes().registerScene(0, "MainMenu", nlohmann::json{{"name", "MainMenu"}, {"objects", nlohmann::json::array()}});
+    world.scenes().registerScene(0, "MainMenu",
+                                 nlohmann::json{{"name", "MainMenu"}, {"objects", nlohmann::json::array()}});
     engine::GameObject* pages[3];
     Tutorial* t = world.createObject("Pages")->addComponent<Tutorial>();
     for (int i = 0; i < 3; ++i) {
