@@ -13,10 +13,11 @@ const std::string& LocalizationManager::Translate(const std::string& key) const 
 }
 
 const std::vector<std::string>& LocalizationManager::CodeTexts() {
-    // The upgrade screen's cost and skill-point lines and the ordinal suffixes of its level line.
+    // The upgrade screen's cost and skill-point lines, the ordinal suffixes of its level line and the
+    // line under a locked node.
     static const std::vector<std::string> texts{
         "Score: ", "Costs ", " Skill Point", " Skill Points", " SP", "Skill Points: ", "st", "nd",
-        "rd",      "th"};
+        "rd",      "th",    "Needs "};
     return texts;
 }
 
