@@ -180,10 +180,12 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
                     " ms");
     rules.templateNamed = nullptr;
     for (auto& w : found) {
+        // Warnings do not stop the game: they go to the log file, not to the player's terminal
+        // (dashlight check-assets prints them).
         if (warnings)
             warnings->push_back(w);
         else
-            engine::logWarning(w);
+            engine::logInfo(w);
     }
     return errors.size() == before;
 }

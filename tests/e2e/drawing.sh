@@ -10,7 +10,7 @@ play() {  # play NAME [ARGS...]: 600 autoplayed frames, a data folder of its own
   local name=$1
   shift
   DASHLIGHT_DATA_DIR="$TMP/data-$name" run "$TMP/$name.out" "$TMP/$name.err" --headless --autoplay --frames 600 \
-    --seed 5 --size 320x180 "$@"
+    --seed 5 --size 320x180 -v "$@"
   ((RC == 0)) || { cat "$TMP/$name.err" >&2; fail "$name: exit $RC"; }
 }
 

@@ -14,7 +14,7 @@ pages() { for f in "$@"; do tap "$f" 640 360; done; }
   tap 10 640 583 # HOW TO PLAY
   pages 40 60 80 100 120
 } >"$TMP/menu.input"
-run "$TMP/menu.out" "$TMP/menu.err" --headless --frames 160 --scene 0 --size 1280x720 --replay "$TMP/menu.input" \
+run "$TMP/menu.out" "$TMP/menu.err" --headless --frames 160 --scene 0 --size 1280x720 --replay "$TMP/menu.input" -v \
   --screenshot "$TMP/page.png" --at-frame 50
 ((RC == 0)) || { cat "$TMP/menu.err" >&2; fail "the menu's how to play exited $RC"; }
 tail -n 1 "$TMP/menu.out" | grep -qF '"sceneLoads":[0,4,0]' || fail "screens: $(tail -n 1 "$TMP/menu.out")"
@@ -42,7 +42,7 @@ grep -qF "How to play: closed" "$TMP/pause4.err" && fail "four taps closed five 
   pages 90 110 130 150 170
   tap 220 640 396 # RESUME, on the pause overlay the pages went back to
 } >"$TMP/pause.input"
-run "$TMP/pause.out" "$TMP/pause.err" --headless --frames 200 --scene 1 --size 1280x720 --replay "$TMP/pause.input" \
+run "$TMP/pause.out" "$TMP/pause.err" --headless --frames 200 --scene 1 --size 1280x720 --replay "$TMP/pause.input" -v \
   --screenshot "$TMP/back.png" --at-frame 195
 ((RC == 0)) || { cat "$TMP/pause.err" >&2; fail "the pause's how to play exited $RC"; }
 expect_in "$TMP/pause.err" "How to play: closed"
