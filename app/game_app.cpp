@@ -27,6 +27,7 @@
 #include "engine/render/display.h"
 #include "game/game_setup.h"
 #include "game/player/auto_player.h"
+#include "game/player/camera_follow.h"
 
 namespace dashlight {
 
@@ -104,6 +105,9 @@ int runGame(const AppOptions& opt) {
             return 2;
         }
         if (!seedText.empty()) engine::Random::global().setSeed(seed);
+        // Taps are window points: a run recorded before the view was framed beside the HUD replays
+        // with the view it was aimed at.
+        CameraFollow::frameBesideHud = world.input().replayMeta("framing") == "hud";
     }
     // The window size is part of a run: touches are recorded in window units.
     int width = opt.width, height = opt.height;
@@ -136,7 +140,8 @@ int runGame(const AppOptions& opt) {
                                        {"size", std::to_string(int(display.windowSize().x)) + "x" +
                                                     std::to_string(int(display.windowSize().y))},
                                        {"autoplay", opt.autoplay ? "1" : "0"},
-                                       {"mistakes", std::to_string(opt.autoplayMistakes)}})) {
+                                       {"mistakes", std::to_string(opt.autoplayMistakes)},
+                                       {"framing", "hud"}})) {
         std::cerr << "dashlight: " << err << std::endl;
         return 2;
     }
