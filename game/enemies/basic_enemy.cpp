@@ -1,3 +1,4 @@
+#include "game/ui/run_feedback.h"
 #include "game/enemies/basic_enemy.h"
 
 #include <algorithm>
@@ -249,6 +250,7 @@ void BasicEnemy::die() {
     if (Observer* hub = Observer::GetObserver) hub->Notify(Notifications::Kill);
     // 2.
     if (gm && player) gm->IncrementScore(1);
+    RunFeedback::Signal(IsBoss ? Cue::BossKill : Cue::Kill, transform().position().xy());
     // 3. Kill counts: one step of each kill-count achievement per kill.
     if (Social::CanReport()) {
         Social::IncrementAchievement("achievement_beater1", 1);

@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/ui/run_feedback.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
@@ -176,6 +177,8 @@ void GameManager::SpawnBoss() {
             boss->transform().setPosition(engine::Vec3{x, y, 0});
         }
     }
+
+    RunFeedback::Signal(Cue::BossArrival);
 
     // Stars lock for the fight: locked look, no travel button.
     for (engine::GameObject* star : w.findAllWithTag("Star")) {

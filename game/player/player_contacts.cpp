@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/ui/run_feedback.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/bullet.h"
 #include "game/flow/game_manager.h"
@@ -101,6 +102,7 @@ void Player::onContactEnd(engine::Collider& other) {
             }
         }
 
+        const int tierBefore = UIManager::ComboTier(NoHitCombo);
         NoHitCombo += 1;
         ++hitsDealt;
         comboAchievements(NoHitCombo);
@@ -108,6 +110,8 @@ void Player::onContactEnd(engine::Collider& other) {
             float gain =
                 1.0f + 50.0f * std::log(1.0f + 0.004f * static_cast<float>(NoHitCombo)) / std::log(2.71f);
             GameManager::GetGameManager->IncrementScore(gain);
+            RunFeedback::Signal(Cue::Hit, p.xy(), gain);
+            if (UIManager::ComboTier(NoHitCombo) > tierBefore) RunFeedback::Signal(Cue::ComboTier);
         }
         hitFlag = true;
         // The first hit of a jump gives back one health; a chain-dash re-target does not re-arm it.
@@ -126,7 +130,10 @@ void Player::onContactEnd(engine::Collider& other) {
 // Damage
 
 void Player::LoseHealth(int h) {
-    if (h > 0 && Playable) engine::AudioDevice::instance().play("damage", "Effects", 0.9f);
+    if (h > 0 && Playable) {
+        engine::AudioDevice::instance().play("damage", "Effects", 0.9f);
+        RunFeedback::Signal(Cue::Damage);
+    }
     health -= h;
     if (h >= 1) invulTimer = invulTime;
     if (!keepCombo) NoHitCombo = NoHitCombo >= 10 ? NoHitCombo / 3 : 0;
