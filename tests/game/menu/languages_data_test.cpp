@@ -52,6 +52,10 @@ TEST(LanguagesData, EveryShownTextHasATranslationInEveryLanguage) {
     for (const char* piece : {"Score: ", "Skill Points: ", "Costs ", " Skill Point", " Skill Points", " SP",
                               "st", "nd", "rd", "th", "HIGHEST SCORE: ", "TOTAL: "})
         shown.insert(piece);
+    // The texts of the run's cues and of its summary card, made in code.
+    for (const char* text : {"RUN OVER", "SCORE", "BEST", "LEVEL", "NEW STARS", "NEW BEST!", "LEVEL UP",
+                             "BOSS INCOMING", "BOSS DEFEATED"})
+        shown.insert(text);
 
     int translations = 0;
     for (const json& lang : load(kAssets / "data/languages.json")) {
