@@ -87,11 +87,11 @@ void EdgePointers::onLateUpdate() {
         if (a.enemy->IsBoss != b.enemy->IsBoss) return a.enemy->IsBoss;
         return a.distance < b.distance;
     });
-    if (candidates.size() > static_cast<size_t>(maxPointers)) candidates.resize(maxPointers);
-
     const float k = cam->unitsPerWorldUnit(window);
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        BasicEnemy& e = *candidates[i].enemy;
+    size_t used = 0;
+    for (const Candidate& candidate : candidates) {
+        if (used >= arrows_.size()) break;
+        BasicEnemy& e = *candidate.enemy;
         const engine::Vec2 to = cam->worldToScreen(e.transform().position().xy(), window);
         engine::Vec2 d = to - from;
         if (d.sqrLength() < 1e-6f) d = {0, -1};
@@ -105,11 +105,16 @@ void EdgePointers::onLateUpdate() {
         const engine::Vec2 at = from + d * t;
 
         // Near enemies get the full arrow, those at the edge of the neighbourhood about half.
-        const float far = engine::clamp01((candidates[i].distance - 4.0f) / 12.0f);
+        const float far = engine::clamp01((candidate.distance - 4.0f) / 12.0f);
         const float size = base * (e.IsBoss ? 1.5f : 1.0f) * (1.0f - 0.45f * far);
+        // Enemies in one direction (a crowd, a chain boss's segments) share the first arrow.
+        bool crowded = false;
+        for (const Pointer& p : shown_)
+            if (engine::Vec2::distance(p.screen, at) < 0.8f * std::max(p.size, size)) crowded = true;
+        if (crowded) continue;
         shown_.push_back({&e, at, size, e.IsBoss});
 
-        engine::GameObject* arrow = arrows_[i].get();
+        engine::GameObject* arrow = arrows_[used++].get();
         if (!arrow) continue;
         if (!arrow->activeSelf()) arrow->setActive(true);
         arrow->transform().setPosition(engine::Vec3(cam->screenToWorld(at, window), 0));
@@ -124,7 +129,7 @@ void EdgePointers::onLateUpdate() {
             sprite->color = c;
         }
     }
-    hideFrom(candidates.size());
+    hideFrom(used);
 }
 
 }  // namespace dashlight

@@ -2,8 +2,8 @@
 // Arrows on the edge of the area the HUD leaves free, one for each boss and for each enemy near
 // enough to threaten the figure that is off screen or hidden under the HUD. An arrow points from
 // the figure toward its enemy, takes the enemy's colour, and shrinks as the enemy is farther off;
-// a boss's arrow is larger. The arrows only show the state of play: they live on a cosmetic object
-// and read the world without changing it.
+// a boss's arrow is larger. Enemies in one direction share an arrow, the boss's or the nearest. The arrows
+// only show the state of play: they live on a cosmetic object and read the world without changing it.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -32,7 +32,7 @@ class EdgePointers : public engine::Component {
     float threatRange = 9;
     static constexpr int maxPointers = 8;
 
-    // The arrows shown this frame, bosses first, then nearest first.
+    // The arrows shown this frame, bosses first, then nearest first, one per direction.
     const std::vector<Pointer>& pointers() const { return shown_; }
 
     void onCreate() override;
