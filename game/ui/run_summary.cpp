@@ -125,7 +125,7 @@ void RunSummary::showCard() {
         {"New Stars", translated("NEW STARS"), std::to_string(figures_.newStars),
          figures_.newStars > 0 ? gold : value},
     };
-    float y = -170;
+    float y = -150;
     for (const Row& r : rows) {
         engine::GameObject* row = w.createObject(r.name, panel);
         engine::UIRect::of(*row).anchorAt({0.5f, 1}, {0, y}, {640, 84});
@@ -133,7 +133,7 @@ void RunSummary::showCard() {
             engine::TextAlign::MiddleLeft;
         text(row, "Value", r.value, 56, true, {1, 0.5f}, {0, 0}, {300, 84}, r.color)->alignment =
             engine::TextAlign::MiddleRight;
-        y -= 96;
+        y -= 92;
     }
     if (figures_.newBest)
         text(panel, "New Best", translated("NEW BEST!"), 44, true, {0.5f, 0}, {0, 46}, {700, 64}, gold);
