@@ -410,11 +410,12 @@ void SpriteLibrary::generateBuiltIns() {
     square("sprites/pointer", [](Vec2 p, float u) {
         return cover(sdPolygon(p, {{0, 0.9f}, {0.72f, -0.62f}, {0, -0.28f}, {-0.72f, -0.62f}}) - 0.02f, u);
     });
-    // The radars: the chevron that points, with a sign of what it points at behind it (a star for
+    // The radars: the chevron that points, with a sign of what it points at behind it (a sparkle for
     // the nearest star, a diamond for the nearest enemy).
     auto radarChevron = [](Vec2 p) { return sdPolyline(p, {{-0.62f, 0.2f}, {0, 0.74f}, {0.62f, 0.2f}}, 0.13f, false); };
     square("sprites/radar-star", [radarChevron](Vec2 p, float u) {
-        float star = sdPolygon(p - Vec2(0, -0.36f), starPolygon(5, 0.4f, 0.17f, 0));
+        // The four-pointed sparkle of the stars in the field, not the skill point's five-pointed one.
+        float star = sdPolygon(p - Vec2(0, -0.36f), starPolygon(4, 0.44f, 0.1f, 0));
         return cover(unite(radarChevron(p), star), u);
     });
     square("sprites/radar-enemy", [radarChevron](Vec2 p, float u) {

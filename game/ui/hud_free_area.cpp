@@ -4,14 +4,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
-#include "game/menu/pause_script.h"
-#include "game/ui/ui_manager.h"
 
 namespace dashlight {
 
 namespace {
+
+// Canvases from this sorting order up are overlays over the whole game, not HUD.
+constexpr int kOverlayOrder = 1000;
 
 void collect(const engine::GameObject& root, std::vector<engine::Rect>& out) {
     for (engine::Graphic* g : root.getComponentsInChildren<engine::Graphic>()) {
@@ -39,12 +41,14 @@ engine::Rect HudFreeArea::between(const std::vector<engine::Rect>& widgets, engi
 
 engine::Rect HudFreeArea::of(engine::World& world, engine::Vec2 window) {
     std::vector<engine::Rect> widgets;
-    if (UIManager* hud = UIManager::GetUIManager; hud && hud->gameObject().activeInHierarchy())
-        collect(hud->gameObject(), widgets);
-    if (PauseScript* pause = world.findFirst<PauseScript>())
-        if (engine::GameObject* button = pause->transform().find("PauseButton");
-            button && button->activeInHierarchy())
-            collect(*button, widgets);
+    for (engine::Canvas* canvas : world.findAll<engine::Canvas>()) {
+        // The HUD is what sits on the screen over the field: not the labels that float in the world
+        // beside stars, not the cards and flashes of the run's presentation, not an advertisement.
+        if (canvas->renderMode == engine::CanvasRenderMode::World || canvas->gameObject().cosmetic() ||
+            canvas->sortingOrder >= kOverlayOrder)
+            continue;
+        collect(canvas->gameObject(), widgets);
+    }
     return between(widgets, window);
 }
 

@@ -15,8 +15,9 @@ namespace dashlight {
 
 class HudFreeArea {
   public:
-    // The free area of the HUD on screen now (the current UIManager's widgets and the pause
-    // button), from their last layout. Without a HUD, the whole window.
+    // The free area of the HUD on screen now (the widgets of every screen canvas of the game: the
+    // HUD, the pause button, the map button), from their last layout. Without a HUD, the whole
+    // window.
     static engine::Rect of(engine::World& world, engine::Vec2 window);
     // The free area left by these widget rectangles: a widget centred in the upper half pushes the
     // top down to its lower edge, one in the lower half the bottom up to its upper edge. Widgets as
