@@ -1,4 +1,3 @@
-#include "game/ui/run_feedback.h"
 #include "game/enemies/basic_enemy.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/shake_script.h"
 #include "game/services/game_services.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/pioneer_star.h"
 

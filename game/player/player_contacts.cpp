@@ -9,7 +9,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/ui/run_feedback.h"
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/bullet.h"
 #include "game/flow/game_manager.h"
@@ -18,6 +17,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "game/services/game_services.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace dashlight {
