@@ -480,7 +480,8 @@ Sound renderEffect(std::string_view name) {
         }
         const float chord[4] = {76, 81, 85, 88};
         for (int i = 0; i < 4; ++i)
-            pluck(m, static_cast<size_t>((0.12f + 0.04f * i) * kSr), chord[i], 0.3f, 0.2f + 0.2f * i, 0.35f, 1.1f);
+            pluck(m, static_cast<size_t>((0.12f + 0.04f * i) * kSr), chord[i], 0.3f, 0.2f + 0.2f * i, 0.35f,
+                  1.1f);
         pingPongEcho(m, 0.14f, 0.3f, 0.25f);
         return finish(m, 0.75f);
     }
@@ -497,8 +498,8 @@ const std::vector<std::string>& musicNames() {
 Sound music(int tension, const std::atomic<bool>* stop) { return renderMusic(tension, stop); }
 
 const std::vector<std::string>& effectNames() {
-    static const std::vector<std::string> names{"dash",   "hit",          "kill",     "damage",   "level-up",
-                                                "button", "star",         "combo-tier", "boss-arrival", "boss-kill"};
+    static const std::vector<std::string> names{"dash",   "hit",  "kill",       "damage",       "level-up",
+                                                "button", "star", "combo-tier", "boss-arrival", "boss-kill"};
     return names;
 }
 

@@ -412,7 +412,9 @@ void SpriteLibrary::generateBuiltIns() {
     });
     // The radars: the chevron that points, with a sign of what it points at behind it (a sparkle for
     // the nearest star, a diamond for the nearest enemy).
-    auto radarChevron = [](Vec2 p) { return sdPolyline(p, {{-0.62f, 0.2f}, {0, 0.74f}, {0.62f, 0.2f}}, 0.13f, false); };
+    auto radarChevron = [](Vec2 p) {
+        return sdPolyline(p, {{-0.62f, 0.2f}, {0, 0.74f}, {0.62f, 0.2f}}, 0.13f, false);
+    };
     square("sprites/radar-star", [radarChevron](Vec2 p, float u) {
         // The four-pointed sparkle of the stars in the field, not the skill point's five-pointed one.
         float star = sdPolygon(p - Vec2(0, -0.36f), starPolygon(4, 0.44f, 0.1f, 0));

@@ -213,7 +213,9 @@ void LocalAdvertising::pump(double now) {
     // A shown advertisement that was destroyed or dropped takes its overlay with it.
     auto shown = showing_.lock();
     if (overlay_ && (!shown || shown->state != Ad::State::Showing)) closeOverlay();
-    if (overlay_ && overlay_->isOpen() && world_) overlay_->layout(engine::UISystem::of(*world_).windowSize());
+    // The overlay follows the window (a turned phone, a resized window).
+    if (overlay_ && overlay_->isOpen() && world_)
+        overlay_->layout(engine::UISystem::of(*world_).windowSize());
 }
 
 void LocalAdvertising::step(Ad& ad, double now) {
