@@ -75,7 +75,8 @@ void EdgePointers::onLateUpdate() {
     };
     std::vector<Candidate> candidates;
     for (BasicEnemy* e : world().findAll<BasicEnemy>()) {
-        if (!e->spawned || e->health <= 0) continue;
+        // A boss is pointed at from its arrival on; other enemies once they have appeared.
+        if ((!e->spawned && !e->IsBoss) || e->health <= 0) continue;
         const float d = engine::Vec2::distance(figureWorld, e->transform().position().xy());
         if (!e->IsBoss && d > threatRange) continue;
         // In the free area it is seen as it is.
@@ -107,10 +108,13 @@ void EdgePointers::onLateUpdate() {
         // Near enemies get the full arrow, those at the edge of the neighbourhood about half.
         const float far = engine::clamp01((candidate.distance - 4.0f) / 12.0f);
         const float size = base * (e.IsBoss ? 1.5f : 1.0f) * (1.0f - 0.45f * far);
-        // Enemies in one direction (a crowd, a chain boss's segments) share the first arrow.
+        // Enemies in one direction (a crowd) share the first arrow; a chain boss's segments, spread
+        // along the edge, share one more widely.
         bool crowded = false;
-        for (const Pointer& p : shown_)
-            if (engine::Vec2::distance(p.screen, at) < 0.8f * std::max(p.size, size)) crowded = true;
+        for (const Pointer& p : shown_) {
+            const float apart = (p.boss && e.IsBoss ? 3.0f : 0.8f) * std::max(p.size, size);
+            if (engine::Vec2::distance(p.screen, at) < apart) crowded = true;
+        }
         if (crowded) continue;
         shown_.push_back({&e, at, size, e.IsBoss});
 
