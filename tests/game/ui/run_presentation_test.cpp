@@ -2,9 +2,11 @@
 // show, the summary card at the end of a run, and the test advertisement's layout.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/camera.h"
@@ -20,6 +22,7 @@
 #include "game/support/game_world.h"
 #include "game/ui/edge_pointers.h"
 #include "game/ui/hud_free_area.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/run_summary.h"
 #include "game/ui/ui_manager.h"
 
@@ -139,6 +142,29 @@ TEST_F(RunPresentationTest, OffScreenBossAndHiddenEnemyGetPointersOnTheFreeEdgeA
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(RunPresentationTest, EveryCueHasItsOwnSoundAndShowsWhenItHappens) {
+    const Cue cues[] = {Cue::Hit,     Cue::Damage,      Cue::Kill,    Cue::ComboTier,
+                        Cue::LevelUp, Cue::BossArrival, Cue::BossKill};
+    std::set<std::string> sounds;
+    for (Cue c : cues) {
+        const std::string s = RunFeedback::soundOf(c);
+        EXPECT_TRUE(engine::AudioDevice::hasClip(s)) << s;
+        EXPECT_TRUE(sounds.insert(s).second) << s << " stands for two cues";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startGame({1280, 720}));
+    const auto before = RunFeedback::cuesShown;
+    GameManager* gm = GameManager::GetGameManager;
+    // Enough score for a level: the level-up cue.
+    gm->IncrementScore(gm->GetExperienceGoal(true) - gm->score + 1);
+    Player::GetPlayer->LoseHealth(1);
+    frames(2);
+    EXPECT_EQ(RunFeedback::cuesShown[static_cast<size_t>(Cue::LevelUp)],
+              before[static_cast<size_t>(Cue::LevelUp)] + 1);
+    EXPECT_EQ(RunFeedback::cuesShown[static_cast<size_t>(Cue::Damage)],
+              before[static_cast<size_t>(Cue::Damage)] + 1);
 }
 
 TEST_F(RunPresentationTest, PointersAndFeedbackLeaveTheSimulationAlone) {
