@@ -30,6 +30,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/player/auto_player.h"
 #include "game/services/advertising.h"
+#include "game/player/camera_follow.h"
 
 namespace dashlight {
 
@@ -166,6 +167,9 @@ int runGame(const AppOptions& opt) {
             return 2;
         }
         if (!seedText.empty()) engine::Random::global().setSeed(seed);
+        // Taps are window points: a run recorded before the view was framed beside the HUD replays
+        // with the view it was aimed at.
+        CameraFollow::frameBesideHud = world.input().replayMeta("framing") == "hud";
     }
     // So is the frame time: a replay runs the frames of the run it was recorded from.
     double frameTime = opt.frameTime > 0 ? opt.frameTime : kHeadlessFrameTime;
@@ -207,7 +211,8 @@ int runGame(const AppOptions& opt) {
                                                     std::to_string(int(display.windowSize().y))},
                                        {"autoplay", opt.autoplay ? "1" : "0"},
                                        {"frameTime", frameTimeText(frameTime)},
-                                       {"mistakes", std::to_string(opt.autoplayMistakes)}})) {
+                                       {"mistakes", std::to_string(opt.autoplayMistakes)},
+                                       {"framing", "hud"}})) {
         std::cerr << "dashlight: " << err << std::endl;
         return 2;
     }

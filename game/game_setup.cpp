@@ -30,6 +30,7 @@
 #include "game/services/advertising.h"
 #include "game/services/service_types.h"
 #include "game/upgrades/upgrade_sprites.h"
+#include "game/ui/run_summary.h"
 
 namespace dashlight {
 
@@ -190,7 +191,7 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     return errors.size() == before;
 }
 
-int runsEnded() { return GameManager::gameOvers; }
+int runsEnded() { return GameManager::runsHandedOver; }
 
 void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     if (const GameManager* gm = GameManager::GetGameManager) {
@@ -221,6 +222,7 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     summary["bossesSpawned"] = GameManager::bossesSpawned;
     summary["bossesSlain"] = BasicEnemy::bossesSlainTotal;
     summary["saves"] = {{"written", SaveManager::savesWritten}, {"failed", SaveManager::savesFailed}};
+    summary["summaryCards"] = RunSummary::cardsShown;
     addServiceSummary(summary);
 }
 

@@ -33,7 +33,7 @@ std::filesystem::path defaultAssetsDir();
 // Runs at the start of every frame, after the input was read: delivers the platform services' events.
 void beforeGameFrame(engine::World& world);
 
-// Runs that have ended (game overs) since launch.
+// Runs that have ended since launch: their game over played out to the upgrade screen.
 int runsEnded();
 
 // Adds the game's own numbers to the exit summary.

@@ -432,6 +432,59 @@ Sound renderEffect(std::string_view name) {
         pluck(m, static_cast<size_t>(0.06f * kSr), 96, 0.35f, 0.6f, 0.09f, 0.5f);
         return finish(m, 0.55f);
     }
+    if (name == "combo-tier") {
+        Mix m = make(0.7f);
+        // A quick upward sweep that lands on a bright bell: the combo climbing a step.
+        float phase = 0;
+        for (size_t i = 0; i < static_cast<size_t>(0.16f * kSr); ++i) {
+            float t = static_cast<float>(i) / kSr;
+            phase += (420.0f * std::pow(4.0f, t / 0.16f)) / kSr;
+            float v = s(phase) * 0.35f * std::min(1.0f, t * 300.0f) * (1 - t / 0.16f * 0.5f);
+            m.add(i, v * 0.8f, v);
+        }
+        pluck(m, static_cast<size_t>(0.15f * kSr), 88, 0.45f, 0.5f, 0.12f, 1.4f);
+        pluck(m, static_cast<size_t>(0.15f * kSr), 95, 0.25f, 0.6f, 0.1f, 1.0f);
+        return finish(m, 0.6f);
+    }
+    if (name == "boss-arrival") {
+        Mix m = make(1.4f);
+        // A low, swelling horn of two detuned saws with a slow throb, over a heavy thump.
+        kick(m, 0, 0.9f);
+        float p1 = 0, p2 = 0, lp = 0;
+        for (size_t i = 0; i < m.size(); ++i) {
+            float t = static_cast<float>(i) / kSr;
+            float f = 55.0f * (1 + 0.06f * std::min(1.0f, t * 2));
+            float d1 = f * 1.01f / kSr, d2 = f * 0.99f / kSr;
+            p1 += d1;
+            p2 += d2;
+            if (p1 >= 1) p1 -= 1;
+            if (p2 >= 1) p2 -= 1;
+            float saw = (2 * p1 - 1 - polyBlep(p1, d1)) + (2 * p2 - 1 - polyBlep(p2, d2));
+            lp += 0.05f * (saw - lp);
+            float swell = std::min(1.0f, t * 2.5f) * std::exp(-std::max(0.0f, t - 0.8f) * 5.0f);
+            float throb = 0.75f + 0.25f * s(t * 5.0f);
+            float v = lp * swell * throb;
+            m.add(i, v, v);
+        }
+        return finish(m, 0.75f);
+    }
+    if (name == "boss-kill") {
+        Mix m = make(1.3f);
+        // A crash and a falling boom, then a wide major chord that rings out: the fight is won.
+        float phase = 0;
+        for (size_t i = 0; i < m.size(); ++i) {
+            float t = static_cast<float>(i) / kSr;
+            phase += (40.0f + 120.0f * std::exp(-t * 9.0f)) / kSr;
+            float v = s(phase) * std::exp(-t * 4.5f) * 0.8f + noise.next() * std::exp(-t * 14.0f) * 0.5f;
+            m.add(i, v, v);
+        }
+        const float chord[4] = {76, 81, 85, 88};
+        for (int i = 0; i < 4; ++i)
+            pluck(m, static_cast<size_t>((0.12f + 0.04f * i) * kSr), chord[i], 0.3f, 0.2f + 0.2f * i, 0.35f,
+                  1.1f);
+        pingPongEcho(m, 0.14f, 0.3f, 0.25f);
+        return finish(m, 0.75f);
+    }
     return {};
 }
 
@@ -445,7 +498,8 @@ const std::vector<std::string>& musicNames() {
 Sound music(int tension, const std::atomic<bool>* stop) { return renderMusic(tension, stop); }
 
 const std::vector<std::string>& effectNames() {
-    static const std::vector<std::string> names{"dash", "hit", "kill", "damage", "level-up", "button", "star"};
+    static const std::vector<std::string> names{"dash",   "hit",  "kill",       "damage",       "level-up",
+                                                "button", "star", "combo-tier", "boss-arrival", "boss-kill"};
     return names;
 }
 

@@ -24,7 +24,8 @@ struct Sound {
 const std::vector<std::string>& musicNames();
 Sound music(int tension, const std::atomic<bool>* stop = nullptr);
 
-// Short effects: "dash", "hit", "kill", "damage", "level-up", "button", "star".
+// Short effects: "dash", "hit", "kill", "damage", "level-up", "button", "star", "combo-tier",
+// "boss-arrival", "boss-kill".
 const std::vector<std::string>& effectNames();
 Sound effect(std::string_view name);  // empty for an unknown name
 

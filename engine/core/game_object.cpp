@@ -149,6 +149,12 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::cosmetic() const {
+    for (const GameObject* o = this; o; o = o->transform_.parent_)
+        if (o->cosmetic_) return true;
+    return false;
+}
+
 void GameObject::setActive(bool active) {
     if (active == active_) return;
     bool was = activeInHierarchy();

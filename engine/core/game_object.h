@@ -161,6 +161,10 @@ public:
     bool keptAcrossLoads() const { return persistent_; }
     // The number of the scene the object was built in, -1 for objects made in code.
     int sceneNumber() const { return sceneNumber_; }
+    // Only shows the state of play (pointers, flashes, cards): it takes no part in the simulation,
+    // so the state hash passes over it and its children.
+    void setCosmetic(bool on) { cosmetic_ = on; }
+    bool cosmetic() const;
 
 private:
     friend class World;
@@ -184,6 +188,7 @@ private:
     bool destroying_ = false;
     bool tornDown_ = false;  // its components have had onDestroy
     bool persistent_ = false;
+    bool cosmetic_ = false;
     int sceneNumber_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
 };

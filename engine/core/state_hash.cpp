@@ -29,7 +29,7 @@ struct Fnv {
 uint64_t stateHash(const World& world) {
     Fnv h;
     for (auto& o : world.objects()) {
-        if (o->destroyed()) continue;
+        if (o->destroyed() || o->cosmetic()) continue;
         h.s(o->name());
         bool active = o->activeInHierarchy();
         h.bytes(&active, 1);

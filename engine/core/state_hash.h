@@ -1,6 +1,7 @@
 #pragma once
 // A hash of the simulation state: every object's name, active flag, transform and components, in
-// world order, plus the random source. Two runs with the same seed and input give the same value.
+// world order, plus the random source. Cosmetic objects (GameObject::setCosmetic) are left out. Two runs with
+// the same seed and input give the same value.
 #include <cstdint>
 
 namespace engine {

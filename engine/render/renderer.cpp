@@ -123,7 +123,7 @@ void Renderer2D::drawFrame(World& world, Vec2 win, Vec2 drawable) {
 
     if (cam) {
         WorldView view;
-        view.center = cam->gameObject().transform().position().xy();
+        view.center = cam->drawCenter();
         view.pixelsPerUnit = cam->unitsPerWorldUnit(win) * pixelRatio_;
         view.drawable = drawable;
         items_.clear();

@@ -399,6 +399,30 @@ void SpriteLibrary::generateBuiltIns() {
     square("sprites/icon-star", [](Vec2 p, float u) {
         return cover(sdPolygon(p, starPolygon(5, 0.8f, 0.34f, 0)) - 0.03f, u);
     });
+    // Fast travel: two arrowheads racing right, so it never reads as the skill point's star.
+    square("sprites/icon-travel", [W](Vec2 p, float u) {
+        float d = sdPolyline(p, {{-0.62f, 0.5f}, {-0.1f, 0}, {-0.62f, -0.5f}}, W, false);
+        d = unite(d, sdPolyline(p, {{0.02f, 0.5f}, {0.54f, 0}, {0.02f, -0.5f}}, W, false));
+        return cover(d, u);
+    });
+    // The edge pointer: a solid arrowhead pointing up (its object turns it toward the enemy).
+    square("sprites/pointer", [](Vec2 p, float u) {
+        return cover(sdPolygon(p, {{0, 0.9f}, {0.72f, -0.62f}, {0, -0.28f}, {-0.72f, -0.62f}}) - 0.02f, u);
+    });
+    // The radars: the chevron that points, with a sign of what it points at behind it (a sparkle for
+    // the nearest star, a diamond for the nearest enemy).
+    auto radarChevron = [](Vec2 p) {
+        return sdPolyline(p, {{-0.62f, 0.2f}, {0, 0.74f}, {0.62f, 0.2f}}, 0.13f, false);
+    };
+    square("sprites/radar-star", [radarChevron](Vec2 p, float u) {
+        // The four-pointed sparkle of the stars in the field, not the skill point's five-pointed one.
+        float star = sdPolygon(p - Vec2(0, -0.36f), starPolygon(4, 0.44f, 0.1f, 0));
+        return cover(unite(radarChevron(p), star), u);
+    });
+    square("sprites/radar-enemy", [radarChevron](Vec2 p, float u) {
+        float gem = sdPolygon(p - Vec2(0, -0.36f), {{0, 0.42f}, {0.27f, 0}, {0, -0.42f}, {-0.27f, 0}});
+        return cover(unite(radarChevron(p), gem), u);
+    });
     square("sprites/icon-settings", [](Vec2 p, float u) {
         float d = sdCircle(p, {}, 0.5f);
         for (int i = 0; i < 8; ++i) {

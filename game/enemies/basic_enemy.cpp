@@ -17,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/shake_script.h"
 #include "game/services/game_services.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/pioneer_star.h"
 
@@ -249,6 +250,7 @@ void BasicEnemy::die() {
     if (Observer* hub = Observer::GetObserver) hub->Notify(Notifications::Kill);
     // A kill is worth a point.
     if (gm && player) gm->IncrementScore(1);
+    RunFeedback::Signal(IsBoss ? Cue::BossKill : Cue::Kill, transform().position().xy());
     // Kill counts: one step of each kill-count achievement per kill.
     if (Social::CanReport()) {
         Social::IncrementAchievement("achievement_beater1", 1);

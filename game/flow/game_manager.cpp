@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/audio/audio_listener.h"
@@ -26,6 +27,8 @@
 #include "game/player/player.h"
 #include "game/services/advertising.h"
 #include "game/services/game_services.h"
+#include "game/ui/run_presentation.h"
+#include "game/ui/run_summary.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/fast_travel.h"
 
@@ -41,6 +44,12 @@ engine::GameObject* findByName(engine::World& world, std::string_view name) {
     for (const auto& o : world.objects())
         if (o->name() == name && !o->destroyed()) return o.get();
     return nullptr;
+}
+
+int starsIn(const std::vector<StarchartObjectData>& record) {
+    return static_cast<int>(std::count_if(record.begin(), record.end(), [](const StarchartObjectData& e) {
+        return e.ObjectType == StarchartObject::LargeStar || e.ObjectType == StarchartObject::SmallStar;
+    }));
 }
 
 // Play-time achievements: a run longer than the seconds given unlocks the achievement.
@@ -134,6 +143,7 @@ void GameManager::gameStart() {
     FastTravel::MapToggled = false;
 
     Player* player = Player::GetPlayer ? Player::GetPlayer : world().findFirst<Player>(true);
+    const int starsAtStart = starsIn(StarchartData);
 
     // Rebuild the starchart record in the world and find the box around it.
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -241,6 +251,7 @@ void GameManager::gameStart() {
     if (UIManager* ui = UIManager::GetUIManager) ui->UpdateSkillPoints(SkillPoint);
 
     playTime = 0;
+    RunPresentation::Attach(world(), starsAtStart);
     engine::logInfo("gameStart ran successfully.");
 }
 
@@ -260,6 +271,7 @@ void GameManager::onUpdate() {
 
 void GameManager::gameOver() {
     ++gameOvers;
+    const float bestBefore = highScore;
     if (Social::CanReport())
         for (const PlayTimeAchievement& a : kPlayTimeAchievements)
             if (playTime > a.seconds) Social::UnlockAchievement(a.id);
@@ -324,6 +336,9 @@ void GameManager::gameOver() {
     }
     StarchartData = std::move(record);
 
+    // The player's side of the end: the beat and the summary card, on their own real-time clock.
+    RunSummary::Begin({sessionScore, highScore, sessionScore > bestBefore, SkillPointTotal + 1, 0},
+                      starsIn(StarchartData));
     startSequence(GameOverAfterSeconds(gameOverTime));
 }
 
@@ -339,6 +354,7 @@ engine::Sequence GameManager::GameOverAfterSeconds(float t) {
             // A run that ended mid-chain (or paused on the death screen) would hand its slow
             // motion to the upgrade screen and the next run: nothing there restores it.
             world().time().timeScale = 1;
+            ++runsHandedOver;
             world().scenes().loadScene("UpgradeScene");
             co_return;
         }

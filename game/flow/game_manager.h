@@ -134,6 +134,8 @@ public:
     // Runs started and ended since launch, for the run summary.
     static inline int runsStarted = 0;
     static inline int gameOvers = 0;
+    // Game overs played out to the hand-over to the upgrade screen (death, summary card, advert).
+    static inline int runsHandedOver = 0;
     // Bosses summoned since launch, for the run summary.
     static inline int bossesSpawned = 0;
 

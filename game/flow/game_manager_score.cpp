@@ -8,6 +8,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/services/game_services.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace dashlight {
@@ -71,6 +72,7 @@ void GameManager::IncrementScore(float toAdd) {
         SkillPoint += 1;
         SkillPointTotal += 1;
         if (UIManager* ui = UIManager::GetUIManager) ui->UpdateSkillPoints(SkillPoint);
+        RunFeedback::Signal(Cue::LevelUp);
         IncrementScore(0);  // a large gain may carry on through several levels
 
         if (Social::CanReport()) {

@@ -17,6 +17,7 @@
 #include "game/game_setup.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial_manager.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/fast_travel.h"
 #include "game/upgrades/pioneer_star.h"
@@ -176,6 +177,8 @@ void GameManager::SpawnBoss() {
             boss->transform().setPosition(engine::Vec3{x, y, 0});
         }
     }
+
+    RunFeedback::Signal(Cue::BossArrival);
 
     // Stars lock for the fight: locked look, no travel button.
     for (engine::GameObject* star : w.findAllWithTag("Star")) {

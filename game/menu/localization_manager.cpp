@@ -13,11 +13,14 @@ const std::string& LocalizationManager::Translate(const std::string& key) const 
 }
 
 const std::vector<std::string>& LocalizationManager::CodeTexts() {
-    // The upgrade screen's cost and skill-point lines, the ordinal suffixes of its level line and the
-    // line under a locked node.
+    // The upgrade screen's cost and skill-point lines, the ordinal suffixes of its level line, the
+    // line under a locked node, and the texts of the run's cues and summary card.
     static const std::vector<std::string> texts{
         "Score: ", "Costs ", " Skill Point", " Skill Points", " SP", "Skill Points: ", "st", "nd",
-        "rd",      "th",    "Needs "};
+        "rd",      "th",    "Needs ",
+        // The run's cues and its summary card.
+        "RUN OVER", "SCORE", "BEST", "LEVEL", "NEW STARS", "NEW BEST!", "LEVEL UP", "BOSS INCOMING",
+        "BOSS DEFEATED"};
     return texts;
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "game/services/game_services.h"
+#include "game/ui/run_feedback.h"
 #include "game/ui/ui_manager.h"
 
 namespace dashlight {
@@ -101,6 +102,7 @@ void Player::onContactEnd(engine::Collider& other) {
             }
         }
 
+        const int tierBefore = UIManager::ComboTier(NoHitCombo);
         NoHitCombo += 1;
         ++hitsDealt;
         if (Playable) ++hitsTotal;
@@ -109,6 +111,8 @@ void Player::onContactEnd(engine::Collider& other) {
             float gain =
                 1.0f + 50.0f * std::log(1.0f + 0.004f * static_cast<float>(NoHitCombo)) / std::log(2.71f);
             GameManager::GetGameManager->IncrementScore(gain);
+            RunFeedback::Signal(Cue::Hit, p.xy(), gain);
+            if (UIManager::ComboTier(NoHitCombo) > tierBefore) RunFeedback::Signal(Cue::ComboTier);
         }
         hitFlag = true;
         // The first hit of a jump gives back one health; a chain-dash re-target does not re-arm it.
@@ -127,7 +131,10 @@ void Player::onContactEnd(engine::Collider& other) {
 // Damage
 
 void Player::LoseHealth(int h) {
-    if (h > 0 && Playable) engine::AudioDevice::instance().play("damage", "Effects", 0.9f);
+    if (h > 0 && Playable) {
+        engine::AudioDevice::instance().play("damage", "Effects", 0.9f);
+        RunFeedback::Signal(Cue::Damage);
+    }
     health -= h;
     if (h >= 1) invulTimer = invulTime;
     if (!keepCombo) NoHitCombo = NoHitCombo >= 10 ? NoHitCombo / 3 : 0;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_system.h"
 #include "game/services/service_config.h"
 #include "game/services/test_ad_overlay.h"
 
@@ -214,6 +215,9 @@ void LocalAdvertising::pump(double now) {
     // A shown advertisement that was destroyed or dropped takes its overlay with it.
     auto shown = showing_.lock();
     if (overlay_ && (!shown || shown->state != Ad::State::Showing)) closeOverlay();
+    // The overlay follows the window (a turned phone, a resized window).
+    if (overlay_ && overlay_->isOpen() && world_)
+        overlay_->layout(engine::UISystem::of(*world_).windowSize());
 }
 
 void LocalAdvertising::step(Ad& ad, double now) {

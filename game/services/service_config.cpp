@@ -57,6 +57,13 @@ bool ServiceConfig::load(const std::filesystem::path& file, std::vector<std::str
             else
                 c.adRequestTimeoutSeconds = t.get<double>();
         }
+        if (ads->contains("testLoadSeconds")) {
+            const auto& t = (*ads)["testLoadSeconds"];
+            if (!t.is_number() || t.get<double>() < 0)
+                fail("/advertising/testLoadSeconds", "expected a number of seconds, 0 or more");
+            else
+                c.adTestLoadSeconds = t.get<double>();
+        }
         const AdUnits& u = c.adUnits;
         if (!u.testInterstitial.empty() &&
             (u.testInterstitial == u.productionInterstitial || u.testRewarded == u.productionRewarded))

@@ -17,6 +17,9 @@ struct AdUnits {
 struct ServiceConfig {
     AdUnits adUnits;
     double adRequestTimeoutSeconds = 5.0;
+    // How long the local test network takes to answer a request: long enough, after a run, for the
+    // run's summary card to be read before the test advertisement covers it.
+    double adTestLoadSeconds = 0.5;
     std::map<std::string, long long> achievementSteps;
 
     static ServiceConfig& instance();

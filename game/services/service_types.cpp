@@ -16,8 +16,10 @@ void registerServiceTypes() {
 bool configureServices(const std::filesystem::path& assetsDir, std::vector<std::string>& errors) {
     bool ok = ServiceConfig::load(assetsDir / "config" / "services.json", errors);
     const ServiceConfig& c = ServiceConfig::instance();
-    if (auto* ads = dynamic_cast<LocalAdvertising*>(&Advertising::instance()))
+    if (auto* ads = dynamic_cast<LocalAdvertising*>(&Advertising::instance())) {
         ads->setRequestTimeout(c.adRequestTimeoutSeconds);
+        ads->setLoadDelay(c.adTestLoadSeconds);
+    }
     if (auto* gs = dynamic_cast<LocalGameServices*>(&GameServices::instance()))
         for (const auto& [id, steps] : c.achievementSteps) gs->setStepsToUnlock(id, steps);
     return ok;

@@ -40,7 +40,7 @@ void UIManager::UpdateHealth(int h) {
 
 void UIManager::UpdateCombo(int c) {
     setText(ComboText, "+" + std::to_string(c));
-    int tier = c < 10 ? -1 : c < 30 ? 0 : c < 50 ? 1 : c < 100 ? 2 : 3;
+    int tier = ComboTier(c);
     for (int i = 0; i < int(comboMultiplers.size()); ++i) show(comboMultiplers[size_t(i)], i == tier);
     if (baseComboMultiplier) show(baseComboMultiplier, tier < 0);
 }

@@ -35,6 +35,8 @@ public:
 
     void UpdateHealth(int h);
     void UpdateCombo(int c);
+    // The combo's tier badge: -1 below 10 hits, then 0 from 10, 1 from 30, 2 from 50, 3 from 100.
+    static int ComboTier(int c) { return c < 10 ? -1 : c < 30 ? 0 : c < 50 ? 1 : c < 100 ? 2 : 3; }
     void UpdateMainCombo(int m);
     void UpdateScore(float s, float goal);
     void UpdateSkillPoints(int sp);
