@@ -35,7 +35,7 @@ void CameraFollow::onLateUpdate() {
 void CameraFollow::frame() {
     auto* cam = gameObject().getComponent<engine::Camera>();
     if (!cam) return;
-    const engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    const engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     if (!frameBesideHud || window.x <= 0 || window.y <= 0) {
         cam->viewOffset = {};
         return;

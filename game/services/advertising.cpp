@@ -217,7 +217,7 @@ void LocalAdvertising::pump(double now) {
     if (overlay_ && (!shown || shown->state != Ad::State::Showing)) closeOverlay();
     // The overlay follows the window (a turned phone, a resized window).
     if (overlay_ && overlay_->isOpen() && world_)
-        overlay_->layout(engine::UISystem::of(*world_).windowSize());
+        overlay_->layout(engine::UISystem::windowSizeOf(*world_));
 }
 
 void LocalAdvertising::step(Ad& ad, double now) {

@@ -83,7 +83,7 @@ void TestAdOverlay::open(engine::World& world, bool rewarded, std::function<void
     visit->onClick.addListener([this] { pressVisit(); });
 
     laidOutFor_ = {-1, -1};
-    layout(engine::UISystem::of(world).windowSize());
+    layout(engine::UISystem::windowSizeOf(world));
 }
 
 void TestAdOverlay::layout(engine::Vec2 window) {

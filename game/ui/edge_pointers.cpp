@@ -50,7 +50,7 @@ void EdgePointers::onLateUpdate() {
     shown_.clear();
     engine::Camera* cam = engine::Camera::main(world());
     Player* player = Player::GetPlayer;
-    const engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    const engine::Vec2 window = engine::UISystem::windowSizeOf(world());
     if (!cam || !player || !player->gameObject().activeInHierarchy() || window.x <= 0 || window.y <= 0) {
         hideFrom(0);
         return;

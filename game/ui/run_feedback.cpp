@@ -227,7 +227,7 @@ void RunFeedback::onUpdate() {
     // Real time: the cues play out at their own pace in slow motion and under the pause alike.
     const float dt = static_cast<float>(world().time().unscaledDeltaTime);
     engine::Camera* cam = engine::Camera::main(world());
-    const engine::Vec2 window = engine::UISystem::of(world()).windowSize();
+    const engine::Vec2 window = engine::UISystem::windowSizeOf(world());
 
     for (Ring& r : rings_) {
         engine::GameObject* o = r.object.get();
