@@ -30,7 +30,7 @@ expect_in "$TMP/menu.err" "How to play: opened"
   tap 60 640 612 # HOW TO PLAY
   pages 90 110 130 150
 } >"$TMP/pause4.input"
-run "$TMP/pause4.out" "$TMP/pause4.err" --headless --frames 200 --scene 1 --size 1280x720 --replay "$TMP/pause4.input"
+run "$TMP/pause4.out" "$TMP/pause4.err" --headless --frames 200 --scene 1 --size 1280x720 --replay "$TMP/pause4.input" -v
 ((RC == 0)) || { cat "$TMP/pause4.err" >&2; fail "the pause's how to play exited $RC"; }
 grep -qF "How to play: opened over the screen" "$TMP/pause4.err" || fail "the pages did not open"
 grep -qF "How to play: closed" "$TMP/pause4.err" && fail "four taps closed five pages"
@@ -51,6 +51,6 @@ tail -n 1 "$TMP/pause.out" | grep -qF '"sceneLoads":[1]' || fail "screens: $(tai
 [[ $(field jumps "$TMP/pause.out") == 0 ]] || fail "the figure dashed on the pages' taps"
 [[ $(field errors "$TMP/pause.out") == 0 ]] || fail "errors in the log"
 
-run "$TMP/resume.out" "$TMP/resume.err" --headless --frames 260 --scene 1 --size 1280x720 --replay "$TMP/pause.input"
+run "$TMP/resume.out" "$TMP/resume.err" --headless --frames 260 --scene 1 --size 1280x720 --replay "$TMP/pause.input" -v
 [[ $(field gameState "$TMP/resume.out") == 1 ]] || fail "the run did not go on after resuming"
 echo "how_to_play: ok"

@@ -43,6 +43,8 @@ done
 [[ $(field shown "$TMP/development.out") -ge 1 ]] || fail "development showed no test advertisement"
 [[ $(field shown "$TMP/release.out") == 0 ]] || fail "release showed a test advertisement"
 [[ $(field failedToLoad "$TMP/release.out") -ge 1 ]] || fail "release: no advertisement failed to load"
-[[ $(field frames "$TMP/release.out") == $(field frames "$TMP/development.out") ]] ||
+# A run counts once the upgrade screen takes over: the shown test advertisement may hold the
+# development flow up a little, the failed ones must not hold the release flow up at all.
+(($(field frames "$TMP/release.out") <= $(field frames "$TMP/development.out"))) ||
   fail "the failed advertisements held the release flow up"
 echo "output: ok"

@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.bash"
 
 for size in 1280x720 720x1280; do
   export DASHLIGHT_DATA_DIR="$TMP/data-$size"
-  run "$TMP/$size.out" "$TMP/$size.err" --headless --scene 1 --autoplay --autoplay-mistakes 0.6 --runs 1 \
+  run "$TMP/$size.out" "$TMP/$size.err" --headless --scene 1 --autoplay --autoplay-mistakes 0.6 --runs 1 -v \
     --size "$size"
   ((RC == 0)) || { cat "$TMP/$size.err" >&2; fail "$size: exit $RC"; }
   [[ $(field gameOvers "$TMP/$size.out") == 1 ]] || fail "$size: the run did not end: $(tail -n 1 "$TMP/$size.out")"
