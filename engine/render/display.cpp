@@ -145,7 +145,8 @@ struct Display::Impl {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
         rendererName = info.name ? info.name : "";
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // Only a shown window waits for the display (the software surface reports the flag too).
+        vsync = window && !offscreen && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         glFinish = nullptr;
         std::string detail;
         if (rendererName.rfind("opengl", 0) == 0) {
