@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/persistence/nrbf_class_layout.h"
 #include "game/persistence/nrbf_format.h"
 #include "game/persistence/nrbf_reader.h"
 
@@ -34,51 +35,38 @@ void putI32(std::string& s, int32_t v) {
     s.append(reinterpret_cast<const char*>(&v), 4);
 }
 
+// A class record's fixed part as the layout gives it: the class name, the member names, their
+// types and each type's extra information, and the library the class is in.
+void putClass(std::string& s, const ClassLayout& c, int32_t lib) {
+    putString(s, c.name);
+    putI32(s, static_cast<int32_t>(c.members.size()));
+    for (const ClassLayout::Member& m : c.members) putString(s, m.name);
+    for (const ClassLayout::Member& m : c.members) s.push_back(static_cast<char>(m.binary));
+    for (const ClassLayout::Member& m : c.members) {
+        switch (m.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                s.push_back(static_cast<char>(m.primitive));
+                break;
+            case BinaryType::SystemClass:
+                putString(s, m.className);
+                break;
+            case BinaryType::Class:
+                putString(s, m.className);
+                putI32(s, lib);
+                break;
+            default:
+                break;
+        }
+    }
+    putI32(s, lib);
+}
+
 Templates makeTemplates(int32_t lib) {
     Templates t;
-    std::string& g = t.saveGameClass;
-    putString(g, "SaveGame");
-    putI32(g, 10);
-    for (std::string_view m :
-         {"Score", "HighScore", "SkillPointsTotal", "SkillPointsCurrent", "UnlockedUpgrades",
-          "StarchartLocations", "StarchartObjects", "StarchartSaveData", "SaveTime", "GameCount"})
-        putString(g, m);
-    for (BinaryType b : {BinaryType::Primitive, BinaryType::Primitive, BinaryType::Primitive,
-                         BinaryType::Primitive, BinaryType::PrimitiveArray, BinaryType::SystemClass,
-                         BinaryType::Class, BinaryType::Class, BinaryType::Primitive, BinaryType::Primitive})
-        g.push_back(static_cast<char>(b));
-    for (PrimitiveType p : {PrimitiveType::Single, PrimitiveType::Single, PrimitiveType::Int32,
-                            PrimitiveType::Int32, PrimitiveType::Boolean})
-        g.push_back(static_cast<char>(p));
-    putString(g, "System.Single[][]");
-    putString(g, "Infrastructure.Enumerations.StarchartObject[]");
-    putI32(g, lib);
-    putString(g, "StarchartObjectData[]");
-    putI32(g, lib);
-    g.push_back(static_cast<char>(PrimitiveType::DateTime));
-    g.push_back(static_cast<char>(PrimitiveType::Int32));
-    putI32(g, lib);
-
-    std::string& e = t.entryClass;
-    putString(e, "StarchartObjectData");
-    putI32(e, 6);
-    for (std::string_view m : {"x", "y", "Renamed", "ObjectType", "Name", "AreaName"}) putString(e, m);
-    for (BinaryType b : {BinaryType::Primitive, BinaryType::Primitive, BinaryType::Primitive,
-                         BinaryType::Class, BinaryType::String, BinaryType::String})
-        e.push_back(static_cast<char>(b));
-    for (PrimitiveType p : {PrimitiveType::Single, PrimitiveType::Single, PrimitiveType::Boolean})
-        e.push_back(static_cast<char>(p));
-    putString(e, "Infrastructure.Enumerations.StarchartObject");
-    putI32(e, lib);
-    putI32(e, lib);
-
-    std::string& k = t.kindClass;
-    putString(k, "Infrastructure.Enumerations.StarchartObject");
-    putI32(k, 1);
-    putString(k, "value__");
-    k.push_back(static_cast<char>(BinaryType::Primitive));
-    k.push_back(static_cast<char>(PrimitiveType::Int32));
-    putI32(k, lib);
+    putClass(t.saveGameClass, kSaveGameLayout, lib);
+    putClass(t.entryClass, kEntryLayout, lib);
+    putClass(t.kindClass, kKindLayout, lib);
 
     std::string& a = t.entriesArray;
     a.push_back(static_cast<char>(BinaryArrayType::Single));
@@ -94,6 +82,21 @@ const Templates& templates() {
     static const Templates t = makeTemplates(kLibraryId);
     return t;
 }
+
+// The values are read in the layout's member order, each as the layout types it.
+static_assert(kSaveGameLayout.primitiveAt(Score, PrimitiveType::Single) &&
+              kSaveGameLayout.primitiveAt(HighScore, PrimitiveType::Single) &&
+              kSaveGameLayout.primitiveAt(SkillPointsTotal, PrimitiveType::Int32) &&
+              kSaveGameLayout.primitiveAt(SkillPointsCurrent, PrimitiveType::Int32) &&
+              kSaveGameLayout.members[UnlockedUpgrades].binary == BinaryType::PrimitiveArray &&
+              kSaveGameLayout.primitiveAt(SaveTimeMember, PrimitiveType::DateTime) &&
+              kSaveGameLayout.primitiveAt(GameCount, PrimitiveType::Int32) &&
+              kSaveGameLayout.members.size() == GameCount + 1);
+static_assert(kEntryLayout.primitiveAt(X, PrimitiveType::Single) &&
+              kEntryLayout.primitiveAt(Y, PrimitiveType::Single) &&
+              kEntryLayout.primitiveAt(Renamed, PrimitiveType::Boolean) && X == 0 && Y == 1 && Renamed == 2 &&
+              kEntryLayout.members.size() == AreaName + 1);
+static_assert(kKindLayout.primitiveAt(KindValue, PrimitiveType::Int32) && kKindLayout.members.size() == 1);
 
 // Any departure from the layout: hand the file to the general reader.
 struct NotCanonical {};
@@ -115,7 +118,7 @@ class Reader {
         if (i32() != 1) throw NotCanonical{};
         define(1);
         fixed(t.saveGameClass);
-        spendValues(10);
+        spendValues(kSaveGameLayout.members.size());
 
         SaveGame g;
         g.Score = f32();
@@ -224,7 +227,7 @@ class Reader {
         define(id);
         int32_t len = i32();
         if (len < 0) throw NotCanonical{};
-        if (u8() != uint8_t(PrimitiveType::Boolean)) throw NotCanonical{};
+        if (u8() != uint8_t(kSaveGameLayout.members[UnlockedUpgrades].primitive)) throw NotCanonical{};
         need(size_t(len));
         spendOutput(size_t(len) / 8 + 1);
         std::vector<bool> out(static_cast<size_t>(len));
@@ -246,8 +249,7 @@ class Reader {
         spendValues(size_t(len));
         spendOutput(size_t(len) * sizeof(std::optional<StarchartObjectData>));
         if (u8() != uint8_t(BinaryType::Class)) throw NotCanonical{};
-        static constexpr std::string_view kElement = "StarchartObjectData";
-        if (lpString() != kElement) throw NotCanonical{};
+        if (lpString() != kEntryLayout.name) throw NotCanonical{};
         if (i32() != kLibraryId) throw NotCanonical{};
 
         // The elements: references to the entries that follow, in order, and runs of nulls.
@@ -287,7 +289,7 @@ class Reader {
             } else if (r != uint8_t(RecordType::ClassWithId) || i32() != ref.id || i32() != entryMeta) {
                 throw NotCanonical{};
             }
-            spendValues(7);  // the entry's six members and the enumeration's one
+            spendValues(kEntryLayout.members.size() + kKindLayout.members.size());
             StarchartObjectData& d = out[ref.slot].emplace();
             need(9);
             std::memcpy(&d.x, p_ + pos_, 4);

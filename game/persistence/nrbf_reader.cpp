@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/persistence/nrbf_canonical_reader.h"
+#include "game/persistence/nrbf_class_layout.h"
 #include "game/persistence/nrbf_format.h"
 
 namespace dashlight {
@@ -25,19 +26,6 @@ using namespace nrbf;
 
 // The format is little-endian, and so is every machine the game ships on: values are copied as is.
 static_assert(std::endian::native == std::endian::little);
-
-constexpr std::string_view kSaveGameClass = "SaveGame";
-constexpr std::string_view kEntryClass = "StarchartObjectData";
-constexpr std::string_view kKindClass = "Infrastructure.Enumerations.StarchartObject";
-
-constexpr std::array<std::string_view, 10> kSaveGameMembers = {
-    "Score",          "HighScore",          "SkillPointsTotal",  "SkillPointsCurrent", "UnlockedUpgrades",
-    "StarchartLocations", "StarchartObjects", "StarchartSaveData", "SaveTime",           "GameCount"};
-enum SaveGameMember { Score, HighScore, SkillPointsTotal, SkillPointsCurrent, UnlockedUpgrades,
-                      StarchartLocations, StarchartObjects, StarchartSaveData, SaveTimeMember, GameCount };
-
-constexpr std::array<std::string_view, 6> kEntryMembers = {"x", "y", "Renamed", "ObjectType", "Name", "AreaName"};
-enum EntryMember { X, Y, Renamed, ObjectType, Name, AreaName };
 
 // Thrown inside the parser only; decode() turns it into a result.
 struct Failure {
@@ -60,7 +48,7 @@ struct Meta {
     bool typed = false;
     // Where each member the game knows sits in this class, worked out once on first use.
     bool mapped = false;
-    std::array<int32_t, 10> field{};
+    std::array<int32_t, MaxLayoutMembers> field{};
 };
 
 struct Object {
@@ -494,10 +482,10 @@ private:
         Meta m;
         m.typed = typed;
         m.name = lpString();
-        m.known = m.name == kSaveGameClass ? Known::SaveGame
-                  : m.name == kEntryClass  ? Known::Entry
-                  : m.name == kKindClass   ? Known::Kind
-                                           : Known::Other;
+        m.known = m.name == kSaveGameLayout.name ? Known::SaveGame
+                  : m.name == kEntryLayout.name  ? Known::Entry
+                  : m.name == kKindLayout.name   ? Known::Kind
+                                                 : Known::Other;
         size_t at = pos_;
         int32_t members = count("member count");
         // Every member costs at least one byte for its name.
@@ -719,15 +707,14 @@ private:
         Object& o_;
     };
 
-    template <size_t N>
-    Meta& mapped(const Object& o, const std::array<std::string_view, N>& names) {
+    Meta& mapped(const Object& o, const ClassLayout& layout) {
         Meta& m = metas_[o.meta];
         if (!m.mapped) {
             m.field.fill(-1);
             for (uint32_t i = 0; i < m.memberCount; ++i) {
                 std::string_view name = memberNames_[m.firstMember + i];
-                for (size_t f = 0; f < N; ++f) {
-                    if (name != names[f]) continue;
+                for (size_t f = 0; f < layout.members.size(); ++f) {
+                    if (name != layout.members[f].name) continue;
                     if (m.field[f] >= 0)
                         failIn(o, o.offset, "member " + std::string(name) + " appears twice in class " + std::string(m.name));
                     m.field[f] = static_cast<int32_t>(i);
@@ -765,9 +752,19 @@ private:
         return static_cast<int32_t>(static_cast<uint32_t>(v->bits));
     }
 
+    // The members read as fixed primitives below, as the layout types them.
+    static_assert(kSaveGameLayout.primitiveAt(Score, PrimitiveType::Single) &&
+                  kSaveGameLayout.primitiveAt(HighScore, PrimitiveType::Single) &&
+                  kSaveGameLayout.primitiveAt(SkillPointsTotal, PrimitiveType::Int32) &&
+                  kSaveGameLayout.primitiveAt(SkillPointsCurrent, PrimitiveType::Int32) &&
+                  kSaveGameLayout.primitiveAt(GameCount, PrimitiveType::Int32));
+    static_assert(kEntryLayout.primitiveAt(X, PrimitiveType::Single) &&
+                  kEntryLayout.primitiveAt(Y, PrimitiveType::Single));
+    static_assert(kKindLayout.primitiveAt(KindValue, PrimitiveType::Int32));
+
     SaveGame saveGame(Object& o) {
         Visit visit(o);
-        const Meta& m = mapped(o, kSaveGameMembers);
+        const Meta& m = mapped(o, kSaveGameLayout);
         SaveGame g;
         g.Score = single(member(o, m, Score), o, "SaveGame.Score");
         g.HighScore = single(member(o, m, HighScore), o, "SaveGame.HighScore");
@@ -778,7 +775,9 @@ private:
         if (const Value* v = member(o, m, StarchartLocations)) g.StarchartLocations = locations(*v, o);
         if (const Value* v = member(o, m, StarchartObjects)) g.StarchartObjects = kinds(*v, o);
         if (const Value* v = member(o, m, StarchartSaveData)) g.StarchartSaveData = entries(*v, o);
-        if (const Value* v = expectPrimitive(member(o, m, SaveTimeMember), o, PrimitiveType::DateTime, "SaveGame.SaveTime")) {
+        if (const Value* v =
+                expectPrimitive(member(o, m, SaveTimeMember), o,
+                                kSaveGameLayout.members[SaveTimeMember].primitive, "SaveGame.SaveTime")) {
             uint64_t ticks = v->bits & DateTimeTicksMask;
             if (ticks > uint64_t(SaveDateTime::MaxTicks))
                 failIn(o, v->offset, "SaveGame.SaveTime: " + std::to_string(ticks) + " ticks is past the last valid date");
@@ -830,9 +829,8 @@ private:
         if (!o) failIn(from, v.offset, std::string(field) + ": expected a StarchartObject, found null");
         if (o->kind != Object::Class || metas_[o->meta].known != Known::Kind)
             failIn(*o, o->offset, std::string(field) + ": expected a StarchartObject");
-        static constexpr std::array<std::string_view, 1> kValue = {"value__"};
-        const Meta& m = mapped(*o, kValue);
-        const Value* value = member(*o, m, 0);
+        const Meta& m = mapped(*o, kKindLayout);
+        const Value* value = member(*o, m, KindValue);
         if (!value) failIn(*o, o->offset, std::string(field) + ": the StarchartObject has no value__");
         return int32(value, *o, field);
     }
@@ -879,11 +877,13 @@ private:
 
     StarchartObjectData entry(Object& o) {
         Visit visit(o);
-        const Meta& m = mapped(o, kEntryMembers);
+        const Meta& m = mapped(o, kEntryLayout);
         StarchartObjectData d;
         d.x = single(member(o, m, X), o, "StarchartObjectData.x");
         d.y = single(member(o, m, Y), o, "StarchartObjectData.y");
-        if (const Value* r = expectPrimitive(member(o, m, Renamed), o, PrimitiveType::Boolean, "StarchartObjectData.Renamed"))
+        if (const Value* r =
+                expectPrimitive(member(o, m, Renamed), o, kEntryLayout.members[Renamed].primitive,
+                                "StarchartObjectData.Renamed"))
             d.Renamed = r->bits != 0;
         if (const Value* k = member(o, m, ObjectType))
             d.ObjectType = static_cast<StarchartObject>(kind(*k, o, "StarchartObjectData.ObjectType"));
