@@ -222,6 +222,7 @@ int runGame(const AppOptions& opt) {
 
     std::vector<std::string> errors;
     std::filesystem::path assets = opt.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(opt.assetsDir);
+    engine::logInfo("assets: " + assets.string());
     if (!setupGame(assets, world, errors)) {
         for (auto& e : errors) std::cerr << "dashlight: " << e << std::endl;
         return 2;
