@@ -192,15 +192,42 @@ TEST(SpriteLibrary, BuiltInShapesAreTintableWithClearEdges) {
 // The built-in recipes' pixels, all of them, as one FNV-1a hash: a faster recipe must paint the
 // very same pixels. Recomputing it after a deliberate change of look is expected.
 TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
-    const char* names[] = {
-        "sprites/bar", "sprites/chevron", "sprites/diamond", "sprites/disc", "sprites/glow", "sprites/glow-soft",
-        "sprites/hexagon", "sprites/icon-back", "sprites/icon-close", "sprites/icon-language",
-        "sprites/icon-leaderboard", "sprites/icon-map", "sprites/icon-pause", "sprites/icon-play",
-        "sprites/icon-restart", "sprites/icon-settings", "sprites/icon-sound-off", "sprites/icon-sound-on",
-        "sprites/icon-star", "sprites/icon-travel", "sprites/icon-upgrade", "sprites/line", "sprites/panel",
-        "sprites/panel-frame", "sprites/pointer", "sprites/radar-enemy", "sprites/radar-star", "sprites/ring",
-        "sprites/ring-thin", "sprites/spiky-ring", "sprites/square", "sprites/star-large", "sprites/star-small",
-        "sprites/target", "sprites/triangle", "sprites/white"};
+    const char* names[] = {"sprites/bar",
+                           "sprites/chevron",
+                           "sprites/diamond",
+                           "sprites/disc",
+                           "sprites/glow",
+                           "sprites/glow-soft",
+                           "sprites/hexagon",
+                           "sprites/icon-back",
+                           "sprites/icon-close",
+                           "sprites/icon-language",
+                           "sprites/icon-leaderboard",
+                           "sprites/icon-map",
+                           "sprites/icon-pause",
+                           "sprites/icon-play",
+                           "sprites/icon-restart",
+                           "sprites/icon-settings",
+                           "sprites/icon-sound-off",
+                           "sprites/icon-sound-on",
+                           "sprites/icon-star",
+                           "sprites/icon-travel",
+                           "sprites/icon-upgrade",
+                           "sprites/line",
+                           "sprites/panel",
+                           "sprites/panel-frame",
+                           "sprites/pointer",
+                           "sprites/radar-enemy",
+                           "sprites/radar-star",
+                           "sprites/ring",
+                           "sprites/ring-thin",
+                           "sprites/spiky-ring",
+                           "sprites/square",
+                           "sprites/star-large",
+                           "sprites/star-small",
+                           "sprites/target",
+                           "sprites/triangle",
+                           "sprites/white"};
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint32_t v) {
         for (int i = 0; i < 4; ++i) {
