@@ -1,8 +1,11 @@
 // One frame of the game scene with a starchart full of grown dark-sector enemies: the shipped scene
 // and templates, the run start rebuilding the record (every area open and grown), the spawn clock
 // held so the count stays put. The areas are wide circles that overlap each other, the enemies and
-// the figure, so this is the case where their contacts cost. Two cases: the record spread over the
-// figure's neighbourhood, and packed into a small patch where every area overlaps every other.
+// the figure, so this is the case where their contacts cost. Three layouts: the record spread over the
+// figure's neighbourhood (a disc of the same size for every count, so a bigger crowd is also a denser
+// one), packed into a small patch where every area overlaps every other, and spread at the density of
+// 30 enemies in that neighbourhood whatever the count (the disc grows with the crowd), where each area
+// meets as many others at every count and the frame should grow with the count alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,7 +32,7 @@ namespace {
 void BM_GameFrameWithDarkSectors(benchmark::State& state) {
     Log::instance().setEcho(false);
     const int count = static_cast<int>(state.range(0));
-    const bool packed = state.range(1) != 0;
+    const int layout = static_cast<int>(state.range(1));  // 0 spread, 1 packed, 2 even density
     World world;
     std::vector<std::string> errors;
     if (!setupGame(defaultAssetsDir(), world, errors)) {
@@ -45,7 +48,9 @@ void BM_GameFrameWithDarkSectors(benchmark::State& state) {
         return;
     }
     gm->StarchartData.clear();
-    const float reach = packed ? 3.0f : 12.0f;
+    const float reach = layout == 1   ? 3.0f
+                        : layout == 2 ? 12.0f * std::sqrt(static_cast<float>(count) / 30.0f)
+                                      : 12.0f;
     for (int i = 0; i < count; ++i) {
         float angle = static_cast<float>(i) * 2.399963f;
         float d = reach * std::sqrt(static_cast<float>(i + 1) / static_cast<float>(count));
@@ -82,12 +87,14 @@ void BM_GameFrameWithDarkSectors(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(world.physics().contactCount());
 }
 BENCHMARK(BM_GameFrameWithDarkSectors)
-    ->ArgNames({"enemies", "packed"})
+    ->ArgNames({"enemies", "layout"})
     ->Args({30, 0})
     ->Args({100, 0})
     ->Args({300, 0})
     ->Args({30, 1})
     ->Args({100, 1})
+    ->Args({100, 2})
+    ->Args({300, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

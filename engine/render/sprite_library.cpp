@@ -113,6 +113,12 @@ float sdPolygon(Vec2 p, const std::vector<Vec2>& v) {
     }
     return s * std::sqrt(d);
 }
+// p turned by an angle whose cosine and sine were worked out once (the same sums as Vec2::rotated).
+struct Turn {
+    float c, s;
+    explicit Turn(float degrees) : c(std::cos(degrees * kDeg2Rad)), s(std::sin(degrees * kDeg2Rad)) {}
+    Vec2 operator()(Vec2 p) const { return {p.x * c - p.y * s, p.x * s + p.y * c}; }
+};
 float unite(float a, float b) { return std::min(a, b); }
 float subtract(float a, float b) { return std::max(a, -b); }
 float intersect(float a, float b) { return std::max(a, b); }
@@ -232,6 +238,7 @@ void SpriteLibrary::generateBuiltIns() {
 
     // Stars: a bright core, four tapering rays and a faint halo.
     auto sparkle = [](float core, float rayWidth, float diagonal, float halo) {
+        const Turn diagonalTurn(45);
         return [=](Vec2 p, float u) {
             float r = length(p);
             float a = cover(sdCircle(p, {}, core), u);
@@ -242,7 +249,7 @@ void SpriteLibrary::generateBuiltIns() {
                 return std::exp(-(q.y * q.y) / (w * w + 1e-6f)) * (1 - along) * (1 - along);
             };
             float rays = std::max(ray(p, 1.0f), ray({p.y, p.x}, 1.0f));
-            Vec2 d = p.rotated(45);
+            Vec2 d = diagonalTurn(p);
             rays = std::max(rays, diagonal * std::max(ray(d, 0.55f), ray({d.y, d.x}, 0.55f)));
             float h = r < 1 ? halo * std::exp(-r * r * 9) : 0;
             return std::max({a, rays, h});
@@ -250,9 +257,9 @@ void SpriteLibrary::generateBuiltIns() {
     };
     large("sprites/star-large", sparkle(0.13f, 0.06f, 0.55f, 0.45f));
     squareOf(64, "sprites/star-small", sparkle(0.2f, 0.09f, 0.0f, 0.5f));
-    square("sprites/chevron", [](Vec2 p, float u) {
-        return cover(sdPolyline(p, {{-0.66f, -0.22f}, {0, 0.36f}, {0.66f, -0.22f}}, 0.16f, false), u);
-    });
+    const std::vector<Vec2> chevron{{-0.66f, -0.22f}, {0, 0.36f}, {0.66f, -0.22f}};
+    square("sprites/chevron",
+           [&chevron](Vec2 p, float u) { return cover(sdPolyline(p, chevron, 0.16f, false), u); });
 
     // Enemy shapes: solid bodies with a brighter rim, so a tint reads as a lit edge.
     auto rimmed = [](auto sd, float rim, float inner) {
@@ -273,12 +280,11 @@ void SpriteLibrary::generateBuiltIns() {
         float d = subtract(sdPolygon(p, spikes), sdCircle(p, {}, 0.5f));
         return cover(d, u);
     });
-    large("sprites/target", [](Vec2 p, float u) {
+    Vec2 tickDirs[4];
+    for (int i = 0; i < 4; ++i) tickDirs[i] = Vec2(0, 1).rotated(90.0f * i);
+    large("sprites/target", [&tickDirs](Vec2 p, float u) {
         float d = unite(sdRing(p, {}, 0.8f, 0.1f), sdCircle(p, {}, 0.16f));
-        for (int i = 0; i < 4; ++i) {
-            Vec2 dir = Vec2(0, 1).rotated(90.0f * i);
-            d = unite(d, sdSegment(p, dir * 0.55f, dir * 0.98f, 0.05f));
-        }
+        for (Vec2 dir : tickDirs) d = unite(d, sdSegment(p, dir * 0.55f, dir * 0.98f, 0.05f));
         return cover(d, u);
     });
 
@@ -315,25 +321,23 @@ void SpriteLibrary::generateBuiltIns() {
 
     // Icons for buttons: white shapes on clear, sized to sit inside a round button.
     const float W = 0.085f;  // stroke half-width
-    square("sprites/icon-play", [](Vec2 p, float u) {
-        std::vector<Vec2> t{{-0.36f, 0.5f}, {-0.36f, -0.5f}, {0.52f, 0}};
-        return cover(sdPolygon(p, t) - 0.08f, u);
-    });
+    const std::vector<Vec2> playTriangle{{-0.36f, 0.5f}, {-0.36f, -0.5f}, {0.52f, 0}};
+    square("sprites/icon-play",
+           [&playTriangle](Vec2 p, float u) { return cover(sdPolygon(p, playTriangle) - 0.08f, u); });
     square("sprites/icon-pause", [](Vec2 p, float u) {
         float d = unite(sdRoundBox(p, {-0.26f, 0}, {0.14f, 0.56f}, 0.06f),
                         sdRoundBox(p, {0.26f, 0}, {0.14f, 0.56f}, 0.06f));
         return cover(d, u);
     });
-    square("sprites/icon-back", [W](Vec2 p, float u) {
+    const std::vector<Vec2> backHead{{-0.06f, 0.48f}, {-0.56f, 0}, {-0.06f, -0.48f}};
+    square("sprites/icon-back", [W, &backHead](Vec2 p, float u) {
         float d = sdSegment(p, {-0.52f, 0}, {0.56f, 0}, W);
-        d = unite(d, sdPolyline(p, {{-0.06f, 0.48f}, {-0.56f, 0}, {-0.06f, -0.48f}}, W, false));
+        d = unite(d, sdPolyline(p, backHead, W, false));
         return cover(d, u);
     });
-    auto speaker = [](Vec2 p) {
-        std::vector<Vec2> body{{-0.72f, 0.2f}, {-0.42f, 0.2f}, {-0.04f, 0.52f}, {-0.04f, -0.52f},
-                               {-0.42f, -0.2f}, {-0.72f, -0.2f}};
-        return sdPolygon(p, body) - 0.04f;
-    };
+    const std::vector<Vec2> speakerBody{{-0.72f, 0.2f},   {-0.42f, 0.2f},  {-0.04f, 0.52f},
+                                        {-0.04f, -0.52f}, {-0.42f, -0.2f}, {-0.72f, -0.2f}};
+    auto speaker = [&speakerBody](Vec2 p) { return sdPolygon(p, speakerBody) - 0.04f; };
     square("sprites/icon-sound-on", [speaker, W](Vec2 p, float u) {
         float d = speaker(p);
         Vec2 c{0.02f, 0};
@@ -349,13 +353,13 @@ void SpriteLibrary::generateBuiltIns() {
         d = unite(d, sdSegment(p, c + Vec2(-0.24f, 0.24f), c + Vec2(0.24f, -0.24f), W));
         return cover(d, u);
     });
-    square("sprites/icon-leaderboard", [](Vec2 p, float u) {
+    auto podiumStar = starPolygon(5, 0.2f, 0.085f, 0);
+    for (auto& v : podiumStar) v = v + Vec2(0, 0.62f);
+    square("sprites/icon-leaderboard", [&podiumStar](Vec2 p, float u) {
         float d = sdRoundBox(p, {-0.48f, -0.3f}, {0.17f, 0.3f}, 0.05f);
         d = unite(d, sdRoundBox(p, {0, -0.12f}, {0.17f, 0.48f}, 0.05f));
         d = unite(d, sdRoundBox(p, {0.48f, -0.4f}, {0.17f, 0.2f}, 0.05f));
-        auto star = starPolygon(5, 0.2f, 0.085f, 0);
-        for (auto& v : star) v = v + Vec2(0, 0.62f);
-        d = unite(d, sdPolygon(p, star));
+        d = unite(d, sdPolygon(p, podiumStar));
         return cover(d, u);
     });
     auto meridian = ellipse({0, 0}, 0.3f, 0.7f, 64);
@@ -370,11 +374,11 @@ void SpriteLibrary::generateBuiltIns() {
         d = unite(d, intersect(lat, inside));
         return cover(d, u);
     });
-    square("sprites/icon-map", [](Vec2 p, float u) {
+    const std::vector<Vec2> mapOutline{{-0.72f, 0.5f}, {-0.24f, 0.66f}, {0.24f, 0.5f},   {0.72f, 0.66f},
+                                       {0.72f, -0.5f}, {0.24f, -0.66f}, {-0.24f, -0.5f}, {-0.72f, -0.66f}};
+    square("sprites/icon-map", [&mapOutline](Vec2 p, float u) {
         const float w = 0.065f;
-        std::vector<Vec2> outline{{-0.72f, 0.5f}, {-0.24f, 0.66f}, {0.24f, 0.5f}, {0.72f, 0.66f},
-                                  {0.72f, -0.5f}, {0.24f, -0.66f}, {-0.24f, -0.5f}, {-0.72f, -0.66f}};
-        float d = sdPolyline(p, outline, w, true);
+        float d = sdPolyline(p, mapOutline, w, true);
         d = unite(d, sdSegment(p, {-0.24f, 0.66f}, {-0.24f, -0.5f}, w));
         d = unite(d, sdSegment(p, {0.24f, 0.5f}, {0.24f, -0.66f}, w));
         return cover(d, u);
@@ -383,50 +387,58 @@ void SpriteLibrary::generateBuiltIns() {
         float d = unite(sdSegment(p, {-0.48f, -0.48f}, {0.48f, 0.48f}, W), sdSegment(p, {-0.48f, 0.48f}, {0.48f, -0.48f}, W));
         return cover(d, u);
     });
-    square("sprites/icon-restart", [W](Vec2 p, float u) {
+    const Vec2 restartTip = Vec2(0.52f, 0).rotated(75);
+    const std::vector<Vec2> restartHead{restartTip + Vec2(0.24f, 0.02f), restartTip + Vec2(-0.04f, 0.26f),
+                                        restartTip + Vec2(-0.06f, -0.2f)};
+    square("sprites/icon-restart", [W, &restartHead](Vec2 p, float u) {
         // An arc with a gap at the top right and an arrowhead at its end.
         float ang = std::atan2(p.y, p.x) * kRad2Deg;
         float arc = intersect(sdRing(p, {}, 0.52f, W * 2), (ang > 20 && ang < 75) ? 1.0f : -1.0f);
-        Vec2 tip = Vec2(0.52f, 0).rotated(75);
-        std::vector<Vec2> head{tip + Vec2(0.24f, 0.02f), tip + Vec2(-0.04f, 0.26f), tip + Vec2(-0.06f, -0.2f)};
-        return cover(unite(arc, sdPolygon(p, head)), u);
+        return cover(unite(arc, sdPolygon(p, restartHead)), u);
     });
-    square("sprites/icon-upgrade", [W](Vec2 p, float u) {
-        float d = sdPolyline(p, {{-0.5f, 0.02f}, {0, 0.52f}, {0.5f, 0.02f}}, W, false);
-        d = unite(d, sdPolyline(p, {{-0.5f, -0.46f}, {0, 0.04f}, {0.5f, -0.46f}}, W, false));
+    const std::vector<Vec2> upperChevron{{-0.5f, 0.02f}, {0, 0.52f}, {0.5f, 0.02f}};
+    const std::vector<Vec2> lowerChevron{{-0.5f, -0.46f}, {0, 0.04f}, {0.5f, -0.46f}};
+    square("sprites/icon-upgrade", [W, &upperChevron, &lowerChevron](Vec2 p, float u) {
+        float d = sdPolyline(p, upperChevron, W, false);
+        d = unite(d, sdPolyline(p, lowerChevron, W, false));
         return cover(d, u);
     });
-    square("sprites/icon-star", [](Vec2 p, float u) {
-        return cover(sdPolygon(p, starPolygon(5, 0.8f, 0.34f, 0)) - 0.03f, u);
-    });
+    const auto skillStar = starPolygon(5, 0.8f, 0.34f, 0);
+    square("sprites/icon-star",
+           [&skillStar](Vec2 p, float u) { return cover(sdPolygon(p, skillStar) - 0.03f, u); });
     // Fast travel: two arrowheads racing right, so it never reads as the skill point's star.
-    square("sprites/icon-travel", [W](Vec2 p, float u) {
-        float d = sdPolyline(p, {{-0.62f, 0.5f}, {-0.1f, 0}, {-0.62f, -0.5f}}, W, false);
-        d = unite(d, sdPolyline(p, {{0.02f, 0.5f}, {0.54f, 0}, {0.02f, -0.5f}}, W, false));
+    const std::vector<Vec2> rearArrow{{-0.62f, 0.5f}, {-0.1f, 0}, {-0.62f, -0.5f}};
+    const std::vector<Vec2> frontArrow{{0.02f, 0.5f}, {0.54f, 0}, {0.02f, -0.5f}};
+    square("sprites/icon-travel", [W, &rearArrow, &frontArrow](Vec2 p, float u) {
+        float d = sdPolyline(p, rearArrow, W, false);
+        d = unite(d, sdPolyline(p, frontArrow, W, false));
         return cover(d, u);
     });
     // The edge pointer: a solid arrowhead pointing up (its object turns it toward the enemy).
-    square("sprites/pointer", [](Vec2 p, float u) {
-        return cover(sdPolygon(p, {{0, 0.9f}, {0.72f, -0.62f}, {0, -0.28f}, {-0.72f, -0.62f}}) - 0.02f, u);
-    });
+    const std::vector<Vec2> pointerHead{{0, 0.9f}, {0.72f, -0.62f}, {0, -0.28f}, {-0.72f, -0.62f}};
+    square("sprites/pointer",
+           [&pointerHead](Vec2 p, float u) { return cover(sdPolygon(p, pointerHead) - 0.02f, u); });
     // The radars: the chevron that points, with a sign of what it points at behind it (a sparkle for
     // the nearest star, a diamond for the nearest enemy).
-    auto radarChevron = [](Vec2 p) {
-        return sdPolyline(p, {{-0.62f, 0.2f}, {0, 0.74f}, {0.62f, 0.2f}}, 0.13f, false);
-    };
-    square("sprites/radar-star", [radarChevron](Vec2 p, float u) {
-        // The four-pointed sparkle of the stars in the field, not the skill point's five-pointed one.
-        float star = sdPolygon(p - Vec2(0, -0.36f), starPolygon(4, 0.44f, 0.1f, 0));
+    const std::vector<Vec2> radarPoints{{-0.62f, 0.2f}, {0, 0.74f}, {0.62f, 0.2f}};
+    auto radarChevron = [&radarPoints](Vec2 p) { return sdPolyline(p, radarPoints, 0.13f, false); };
+    // The four-pointed sparkle of the stars in the field, not the skill point's five-pointed one.
+    const auto fieldStar = starPolygon(4, 0.44f, 0.1f, 0);
+    square("sprites/radar-star", [radarChevron, &fieldStar](Vec2 p, float u) {
+        float star = sdPolygon(p - Vec2(0, -0.36f), fieldStar);
         return cover(unite(radarChevron(p), star), u);
     });
-    square("sprites/radar-enemy", [radarChevron](Vec2 p, float u) {
-        float gem = sdPolygon(p - Vec2(0, -0.36f), {{0, 0.42f}, {0.27f, 0}, {0, -0.42f}, {-0.27f, 0}});
+    const std::vector<Vec2> radarGem{{0, 0.42f}, {0.27f, 0}, {0, -0.42f}, {-0.27f, 0}};
+    square("sprites/radar-enemy", [radarChevron, &radarGem](Vec2 p, float u) {
+        float gem = sdPolygon(p - Vec2(0, -0.36f), radarGem);
         return cover(unite(radarChevron(p), gem), u);
     });
-    square("sprites/icon-settings", [](Vec2 p, float u) {
+    std::vector<Turn> cogTurns;
+    for (int i = 0; i < 8; ++i) cogTurns.emplace_back(-45.0f * i);
+    square("sprites/icon-settings", [&cogTurns](Vec2 p, float u) {
         float d = sdCircle(p, {}, 0.5f);
-        for (int i = 0; i < 8; ++i) {
-            Vec2 q = p.rotated(-45.0f * i);
+        for (const Turn& turn : cogTurns) {
+            Vec2 q = turn(p);
             d = unite(d, sdRoundBox(q, {0, 0.56f}, {0.11f, 0.18f}, 0.03f));
         }
         return cover(subtract(d, sdCircle(p, {}, 0.22f)), u);

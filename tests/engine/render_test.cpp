@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,62 @@ TEST(SpriteLibrary, BuiltInShapesAreTintableWithClearEdges) {
     EXPECT_TRUE(SpriteLibrary::instance().find("sprites/panel")->hasBorder());
     EXPECT_TRUE(SpriteLibrary::instance().find("sprites/bar")->hasBorder());
     EXPECT_EQ(SpriteLibrary::instance().find("sprites/no-such-thing"), nullptr);
+}
+
+// The built-in recipes' pixels, all of them, as one FNV-1a hash: a faster recipe must paint the
+// very same pixels. Recomputing it after a deliberate change of look is expected.
+TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
+    const char* names[] = {"sprites/bar",
+                           "sprites/chevron",
+                           "sprites/diamond",
+                           "sprites/disc",
+                           "sprites/glow",
+                           "sprites/glow-soft",
+                           "sprites/hexagon",
+                           "sprites/icon-back",
+                           "sprites/icon-close",
+                           "sprites/icon-language",
+                           "sprites/icon-leaderboard",
+                           "sprites/icon-map",
+                           "sprites/icon-pause",
+                           "sprites/icon-play",
+                           "sprites/icon-restart",
+                           "sprites/icon-settings",
+                           "sprites/icon-sound-off",
+                           "sprites/icon-sound-on",
+                           "sprites/icon-star",
+                           "sprites/icon-travel",
+                           "sprites/icon-upgrade",
+                           "sprites/line",
+                           "sprites/panel",
+                           "sprites/panel-frame",
+                           "sprites/pointer",
+                           "sprites/radar-enemy",
+                           "sprites/radar-star",
+                           "sprites/ring",
+                           "sprites/ring-thin",
+                           "sprites/spiky-ring",
+                           "sprites/square",
+                           "sprites/star-large",
+                           "sprites/star-small",
+                           "sprites/target",
+                           "sprites/triangle",
+                           "sprites/white"};
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const char* n : names) {
+        const SpriteImage* s = SpriteLibrary::instance().find(n);
+        ASSERT_NE(s, nullptr) << n;
+        mix(static_cast<uint32_t>(s->width));
+        mix(static_cast<uint32_t>(s->height));
+        for (uint32_t p : s->pixels) mix(p);
+    }
+    EXPECT_EQ(h, 0x2131c5399c86280full) << std::hex << h;
 }
 
 TEST(SpriteLibrary, SmallerLevelsKeepTheirCoverage) {
