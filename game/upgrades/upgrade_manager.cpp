@@ -106,7 +106,10 @@ void UpgradeManager::DrawChains() {
 }
 
 void UpgradeManager::onEnable() {
-    if (_started) DrawChains();
+    if (!_started) return;
+    DrawChains();
+    SetDisplays();
+    if (UpgradeButton* node = _selected.get()) UpdateUpgradeDescription(node);
 }
 
 void UpgradeManager::onDestroy() {
@@ -116,6 +119,7 @@ void UpgradeManager::onDestroy() {
 
 void UpgradeManager::UpdateUpgradeDescription(UpgradeButton* button) {
     if (!button || !button->Upgrade) return;
+    _selected = engine::Ref<UpgradeButton>(button);
     const BaseUpgrade& up = *button->Upgrade.get();
     const GameManager* gm = GameManager::GetGameManager;
     const LocalizationManager* loc = activeLanguage();

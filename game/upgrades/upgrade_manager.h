@@ -59,7 +59,8 @@ class UpgradeManager : public engine::Component {
 
     void onCreate() override;
     void onStart() override;
-    // A layout shown again (a rotation) paints its chains anew from the shared assets.
+    // A layout shown again (a rotation) paints its chains anew from the shared assets and shows the
+    // skill points and its last selection as they are now: the other layout may have spent since.
     void onEnable() override;
     void onUpdate() override;
     void onDestroy() override;
@@ -88,6 +89,7 @@ class UpgradeManager : public engine::Component {
   private:
     void DrawChains();
     std::shared_ptr<RewardedAd> _rewAd;
+    engine::Ref<UpgradeButton> _selected;  // the node this layout last showed, for a rotation back
     bool _rewardFlag = false;
     bool _started = false;
 };

@@ -296,6 +296,47 @@ TEST_F(UpgradeScreenTest, ANodeBoughtInOneLayoutCannotBeBoughtAgainInTheOtherAft
     }
 }
 
+TEST_F(UpgradeScreenTest, ALayoutShownAgainShowsTheSkillPointsAndSelectionAsTheyAreNow) {
+    // Portrait selects a node it can afford, landscape then spends the points: back in portrait the
+    // texts and the evolve button must not keep the figures from before the rotation.
+    BaseUpgrade* a = upgrade("Long Reach", 1, true);
+    BaseUpgrade* b = upgrade("Chain", 3, false);
+    buildScreen(false);
+    auto land = chain({a, b});
+    Button* landEvolve = evolve;
+    GameObject* landscape = &um->gameObject();
+    world->endBatch();
+    buildScreen(true);
+    auto port = chain({a, b});
+    Text* portPoints = skillPoints;
+    Text* portMissing = missing;
+    GameObject* portrait = &um->gameObject();
+    gm->SkillPoint = 4;
+    gm->SkillPointTotal = 5;
+    start();
+    landscape->setActive(false);
+    frame();
+
+    port[1]->AttachedButton->click();
+    EXPECT_EQ(portPoints->text, "(4 SP)");
+    EXPECT_TRUE(evolve->interactable);
+
+    portrait->setActive(false);
+    landscape->setActive(true);
+    frame();
+    gm->SkillPoint = 2;  // spent elsewhere on the screen while portrait was hidden
+    land[0]->AttachedButton->click();
+    EXPECT_FALSE(landEvolve->interactable);
+
+    landscape->setActive(false);
+    portrait->setActive(true);
+    frame();
+    EXPECT_EQ(portPoints->text, "(2 SP)");
+    EXPECT_EQ(portMissing->text, "(-1 SP)");
+    EXPECT_FALSE(evolve->interactable);
+    EXPECT_EQ(gm->SkillPoint, 2);
+}
+
 TEST_F(UpgradeScreenTest, SelectingANodeWithoutAnUpgradeLeavesThePreviousSelectionAlone) {
     buildScreen(false);
     auto nodes = chain({upgrade("A", 1, false), nullptr});
