@@ -82,16 +82,19 @@ void printSummary(engine::World& world, long frames) {
 
 }  // namespace
 
-int runGame(const AppOptions& opt) {
-    const auto launched = std::chrono::steady_clock::now();
-    if (opt.headless) {
-        // No window and no sound device: SDL's dummy drivers.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // Nobody hears a headless run: no music to synthesize before the first frame.
-        engine::AudioDevice::setMusicEnabled(false);
-    }
-    engine::Log& log = engine::Log::instance();
+namespace {
+
+void useHeadlessDrivers(const AppOptions& opt) {
+    if (!opt.headless) return;
+    // No window and no sound device: SDL's dummy drivers.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Nobody hears a headless run: no music to synthesize before the first frame.
+    engine::AudioDevice::setMusicEnabled(false);
+}
+
+// Settings that hold for the whole process, taken from the options before anything else runs.
+void applyProcessOptions(const AppOptions& opt, engine::Log& log) {
     log.setTerminalLevel(opt.verbosity >= 2   ? engine::LogLevel::Debug
                          : opt.verbosity == 1 ? engine::LogLevel::Info
                                               : engine::LogLevel::Warning);
@@ -103,22 +106,27 @@ int runGame(const AppOptions& opt) {
     if (auto* ads = dynamic_cast<LocalAdvertising*>(&Advertising::instance()))
         ads->setOffline(engine::BuildFlavour::isRelease());
     engine::Random::global().setSeed(opt.seed);
+}
 
-    if (!opt.headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            std::cerr << "dashlight: no display found (DISPLAY is not set). Run with --headless to play "
-                         "without a window, for example: dashlight --headless --frames 600"
-                      << std::endl;
-            return 3;
-        }
+// A window run needs a display to open its window on.
+bool displayFound(const AppOptions& opt) {
+    if (opt.headless) return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        std::cerr << "dashlight: no display found (DISPLAY is not set). Run with --headless to play "
+                     "without a window, for example: dashlight --headless --frames 600"
+                  << std::endl;
+        return false;
     }
+    return true;
+}
 
-    // One running copy per data folder: a second one would write the same save from its own memory
-    // and undo the first one's progress. It stops here, before it touches any file there.
+// One running copy per data folder: a second one would write the same save from its own memory
+// and undo the first one's progress. It stops here, before it touches any file there. Returns false
+// when this copy must not start.
+bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderLock& folderLock) {
     const std::filesystem::path& folder = engine::DataFolder::path();
-    engine::DataFolderLock folderLock;
     std::string why;
     if (folderLock.acquire(folder, &why) == engine::DataFolderLock::Result::InUse) {
         std::string text = why +
@@ -127,7 +135,7 @@ int runGame(const AppOptions& opt) {
         std::cerr << "dashlight: " << text << std::endl;
         if (!opt.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dashlight", text.c_str(), nullptr);
         log.dropHeldLines();
-        return 1;
+        return false;
     }
     if (engine::DataFolder::checkWritable(&why)) {
         if (folderLock.held()) engine::DataFolder::removeStaleTemporaries();
@@ -144,65 +152,84 @@ int runGame(const AppOptions& opt) {
     }
     engine::logInfo(std::string("Dashlight ") + gameVersion() + ", " + engine::BuildFlavour::name() +
                     " flavour, data folder " + folder.string());
+    return true;
+}
 
-    engine::World world;
+// A replay is the recorded run's seed and scene plus its input, frame by frame: it takes them from
+// the recording before anything draws a random number.
+bool startReplay(const AppOptions& opt, engine::World& world, int& scene) {
+    if (opt.replayFile.empty()) return true;
     std::string err;
-    // A replay is the recorded run's seed and scene plus its input, frame by frame: it takes them from
-    // the recording before anything draws a random number.
-    int scene = opt.scene;
-    if (!opt.replayFile.empty()) {
-        if (!world.input().startReplay(opt.replayFile, &err)) {
-            std::cerr << "dashlight: " << err << std::endl;
-            return 2;
-        }
-        auto whole = [](const std::string& text, auto& out) {
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-            return ec == std::errc() && end == text.data() + text.size();
-        };
-        std::string seedText = world.input().replayMeta("seed"), sceneText = world.input().replayMeta("scene");
-        uint64_t seed = 0;
-        if ((!seedText.empty() && !whole(seedText, seed)) || (!sceneText.empty() && !whole(sceneText, scene))) {
-            std::cerr << "dashlight: " << opt.replayFile << ": the recorded seed or scene is not a whole number"
-                      << std::endl;
-            return 2;
-        }
-        if (!seedText.empty()) engine::Random::global().setSeed(seed);
-        // Taps are window points: a run recorded before the view was framed beside the HUD replays
-        // with the view it was aimed at.
-        CameraFollow::frameBesideHud = world.input().replayMeta("framing") == "hud";
+    if (!world.input().startReplay(opt.replayFile, &err)) {
+        std::cerr << "dashlight: " << err << std::endl;
+        return false;
     }
-    // So is the frame time: a replay runs the frames of the run it was recorded from.
+    auto whole = [](const std::string& text, auto& out) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    };
+    std::string seedText = world.input().replayMeta("seed"), sceneText = world.input().replayMeta("scene");
+    uint64_t seed = 0;
+    if ((!seedText.empty() && !whole(seedText, seed)) || (!sceneText.empty() && !whole(sceneText, scene))) {
+        std::cerr << "dashlight: " << opt.replayFile << ": the recorded seed or scene is not a whole number"
+                  << std::endl;
+        return false;
+    }
+    if (!seedText.empty()) engine::Random::global().setSeed(seed);
+    // Taps are window points: a run recorded before the view was framed beside the HUD replays
+    // with the view it was aimed at.
+    CameraFollow::frameBesideHud = world.input().replayMeta("framing") == "hud";
+    return true;
+}
+
+// So is the frame time: a replay runs the frames of the run it was recorded from.
+double chooseFrameTime(const AppOptions& opt, engine::World& world) {
     double frameTime = opt.frameTime > 0 ? opt.frameTime : kHeadlessFrameTime;
     if (std::string t = world.input().replayMeta("frameTime"); !t.empty() && opt.frameTime <= 0) {
         double recorded = std::strtod(t.c_str(), nullptr);
         if (recorded > 0 && recorded <= engine::Time{}.maximumDeltaTime) frameTime = recorded;
     }
-    // The window size is part of a run: touches are recorded in window units.
-    int width = opt.width, height = opt.height;
-    if (!opt.replayFile.empty()) {
-        std::string sizeText = world.input().replayMeta("size");
-        int w = 0, h = 0;
-        if (!sizeText.empty()) {
-            if (std::sscanf(sizeText.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-                std::cerr << "dashlight: " << opt.replayFile << ": the recorded size is not WIDTHxHEIGHT" << std::endl;
-                return 2;
-            }
-            width = w;
-            height = h;
+    return frameTime;
+}
+
+// The window size is part of a run: touches are recorded in window units.
+bool chooseWindowSize(const AppOptions& opt, engine::World& world, int& width, int& height) {
+    width = opt.width;
+    height = opt.height;
+    if (opt.replayFile.empty()) return true;
+    std::string sizeText = world.input().replayMeta("size");
+    int w = 0, h = 0;
+    if (!sizeText.empty()) {
+        if (std::sscanf(sizeText.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+            std::cerr << "dashlight: " << opt.replayFile << ": the recorded size is not WIDTHxHEIGHT"
+                      << std::endl;
+            return false;
         }
+        width = w;
+        height = h;
     }
-    engine::Display display;
+    return true;
+}
+
+bool openDisplay(const AppOptions& opt, engine::Display& display, int width, int height) {
     engine::DisplayOptions dopts;
     dopts.headless = opt.headless;
     dopts.width = width;
     dopts.height = height;
     // A run that draws nothing needs no accelerated renderer.
     dopts.accelerated = !opt.noDraw;
+    std::string err;
     if (!display.open(dopts, &err)) {
         std::cerr << "dashlight: " << err << std::endl;
-        return 3;
+        return false;
     }
+    return true;
+}
 
+// A recording starts with what a replay needs to run the same frames.
+bool startRecording(const AppOptions& opt, engine::World& world, const engine::Display& display, int scene,
+                    double frameTime) {
+    std::string err;
     if (!opt.recordFile.empty() &&
         !world.input().startRecording(opt.recordFile, &err,
                                       {{"seed", std::to_string(engine::Random::global().seed())},
@@ -214,32 +241,38 @@ int runGame(const AppOptions& opt) {
                                        {"mistakes", std::to_string(opt.autoplayMistakes)},
                                        {"framing", "hud"}})) {
         std::cerr << "dashlight: " << err << std::endl;
-        return 2;
+        return false;
     }
-    // Headless runs repeat: the local date and time start at a fixed moment and advance with the
-    // virtual clock.
-    if (opt.headless) engine::LocalClock::pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
+    return true;
+}
 
+bool setUpGame(const AppOptions& opt, engine::World& world) {
     std::vector<std::string> errors;
-    std::filesystem::path assets = opt.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(opt.assetsDir);
+    std::filesystem::path assets =
+        opt.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(opt.assetsDir);
     engine::logInfo("assets: " + assets.string());
     if (!setupGame(assets, world, errors)) {
         for (auto& e : errors) std::cerr << "dashlight: " << e << std::endl;
-        return 2;
+        return false;
     }
-    // A run the built-in player played replays with it in place (its taps are ignored: the recording
-    // owns the input), so the world holds the same objects as when it was recorded.
-    if (opt.autoplay || world.input().replayMeta("autoplay") == "1") {
-        AutoPlayer* ap = AutoPlayer::Attach(world);
-        float mistakes = opt.autoplayMistakes;
-        if (std::string m = world.input().replayMeta("mistakes"); !m.empty()) mistakes = std::strtof(m.c_str(), nullptr);
-        if (ap && mistakes >= 0) ap->mistakeRate = mistakes;
-        // Started on the guided tutorial, the built-in player plays it through rather than skip it.
-        if (ap && scene == kGuidedTutorialScene) ap->playTutorial = true;
-    }
+    return true;
+}
 
-    bool quit = false;
-    engine::PointerClicks clicks;
+// A run the built-in player played replays with it in place (its taps are ignored: the recording
+// owns the input), so the world holds the same objects as when it was recorded.
+void attachAutoPlayer(const AppOptions& opt, engine::World& world, int scene) {
+    if (!opt.autoplay && world.input().replayMeta("autoplay") != "1") return;
+    AutoPlayer* ap = AutoPlayer::Attach(world);
+    float mistakes = opt.autoplayMistakes;
+    if (std::string m = world.input().replayMeta("mistakes"); !m.empty())
+        mistakes = std::strtof(m.c_str(), nullptr);
+    if (ap && mistakes >= 0) ap->mistakeRate = mistakes;
+    // Started on the guided tutorial, the built-in player plays it through rather than skip it.
+    if (ap && scene == kGuidedTutorialScene) ap->playTutorial = true;
+}
+
+void hookFrame(const AppOptions& opt, engine::World& world, engine::Display& display,
+               engine::PointerClicks& clicks, bool& quit) {
     world.onPollInput = [&] {
         // Events are read even during a replay (the window must stay alive); the replay ignores them.
         if (!display.pumpEvents(world.input())) quit = true;
@@ -256,17 +289,30 @@ int runGame(const AppOptions& opt) {
         else
             display.render(world);
     };
+}
 
+bool loadFirstScene(engine::World& world, int scene) {
     world.scenes().loadScene(scene);
     if (world.scenes().failed()) {
         for (auto& e : world.scenes().loadErrors()) std::cerr << "dashlight: " << e << std::endl;
-        return 2;
+        return false;
     }
+    return true;
+}
 
+// How far the frame loop got.
+struct RunProgress {
     long frame = 0;
     bool shotTaken = false;
+};
+
+// Runs frames until the run is over. Returns the exit status when a frame ends the run with an
+// error, or -1 when the run ended normally.
+int runFrames(const AppOptions& opt, engine::World& world, engine::Display& display, double frameTime,
+              const bool& quit, std::chrono::steady_clock::time_point launched, RunProgress& run) {
+    std::string err;
     auto last = std::chrono::steady_clock::now();
-    while (!quit && (opt.frames < 0 || frame < opt.frames) && (opt.runs < 0 || runsEnded() < opt.runs)) {
+    while (!quit && (opt.frames < 0 || run.frame < opt.frames) && (opt.runs < 0 || runsEnded() < opt.runs)) {
         // Headless, recorded and replayed runs use the fixed frame time, so a replay sees the same
         // frames as the run it was recorded from.
         double dt = frameTime;
@@ -281,33 +327,41 @@ int runGame(const AppOptions& opt) {
         }
         world.frame(dt);
         if (opt.headless) engine::LocalClock::advance(dt);
-        ++frame;
-        if (frame == 1)
-            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+        ++run.frame;
+        if (run.frame == 1)
+            firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched)
+                    .count();
         if (world.scenes().failed()) {
             for (auto& e : world.scenes().loadErrors()) std::cerr << "dashlight: " << e << std::endl;
-            printSummary(world, frame);
+            printSummary(world, run.frame);
             return 2;
         }
-        if (!opt.screenshotFile.empty() && frame == opt.screenshotFrame) {
+        if (!opt.screenshotFile.empty() && run.frame == opt.screenshotFrame) {
             if (!display.saveScreenshot(opt.screenshotFile, &err)) {
                 engine::logError("The screenshot " + opt.screenshotFile + " could not be saved: " + err);
-                printSummary(world, frame);
+                printSummary(world, run.frame);
                 return 1;
             }
-            shotTaken = true;
+            run.shotTaken = true;
         }
         if (world.input().replaying() && world.input().replayFinished() && opt.frames < 0) break;
     }
-    // Every output asked for is there, or the run says what is missing and fails.
+    return -1;
+}
+
+// Every output asked for is there, or the run says what is missing and fails.
+int checkOutputs(const AppOptions& opt, engine::World& world, engine::Display& display,
+                 const RunProgress& run) {
+    std::string err;
     int status = 0;
     if (!opt.screenshotFile.empty() && opt.screenshotFrame < 0) {
         if (!display.saveScreenshot(opt.screenshotFile, &err)) {
             engine::logError("The screenshot " + opt.screenshotFile + " could not be saved: " + err);
             status = 1;
         }
-    } else if (!opt.screenshotFile.empty() && !shotTaken) {
-        engine::logError("The run ended at frame " + std::to_string(frame) + ", before --at-frame " +
+    } else if (!opt.screenshotFile.empty() && !run.shotTaken) {
+        engine::logError("The run ended at frame " + std::to_string(run.frame) + ", before --at-frame " +
                          std::to_string(opt.screenshotFrame) + ": no screenshot was saved to " +
                          opt.screenshotFile);
         status = 1;
@@ -318,10 +372,49 @@ int runGame(const AppOptions& opt) {
     }
     // A run that could keep nothing says so in its exit status too.
     if (!engine::DataFolder::writable() || (SaveManager::savesFailed > 0 && SaveManager::savesWritten == 0)) {
-        engine::logError("Nothing could be saved in the data folder " + folder.string() + ".");
+        engine::logError("Nothing could be saved in the data folder " + engine::DataFolder::path().string() +
+                         ".");
         status = 1;
     }
-    printSummary(world, frame);
+    return status;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& opt) {
+    const auto launched = std::chrono::steady_clock::now();
+    useHeadlessDrivers(opt);
+    engine::Log& log = engine::Log::instance();
+    applyProcessOptions(opt, log);
+    if (!displayFound(opt)) return 3;
+    engine::DataFolderLock folderLock;
+    if (!openDataFolder(opt, log, folderLock)) return 1;
+
+    engine::World world;
+    int scene = opt.scene;
+    if (!startReplay(opt, world, scene)) return 2;
+    double frameTime = chooseFrameTime(opt, world);
+    int width = 0, height = 0;
+    if (!chooseWindowSize(opt, world, width, height)) return 2;
+    engine::Display display;
+    if (!openDisplay(opt, display, width, height)) return 3;
+    if (!startRecording(opt, world, display, scene, frameTime)) return 2;
+    // Headless runs repeat: the local date and time start at a fixed moment and advance with the
+    // virtual clock.
+    if (opt.headless) engine::LocalClock::pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
+    if (!setUpGame(opt, world)) return 2;
+    attachAutoPlayer(opt, world, scene);
+
+    bool quit = false;
+    engine::PointerClicks clicks;
+    hookFrame(opt, world, display, clicks, quit);
+    if (!loadFirstScene(world, scene)) return 2;
+
+    RunProgress run;
+    if (int failed = runFrames(opt, world, display, frameTime, quit, launched, run); failed >= 0)
+        return failed;
+    int status = checkOutputs(opt, world, display, run);
+    printSummary(world, run.frame);
     log.closeFile();
     return status;
 }

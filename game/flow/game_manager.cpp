@@ -119,14 +119,36 @@ void GameManager::LoadSceneAsync(int SceneID) {
 // Run start
 
 void GameManager::gameStart() {
+    countRunStart();
+    engine::Camera* cam = engine::Camera::main(world());
+    startRunMusic(cam);
+    hidePlayerDeath();
+    FastTravel::MapToggled = false;
+
+    Player* player = Player::GetPlayer ? Player::GetPlayer : world().findFirst<Player>(true);
+    const int starsAtStart = starsIn(StarchartData);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    engine::Vec2 min{inf, inf}, max{-inf, -inf};
+    rebuildStarchart(cam, player, min, max);
+    engine::Vec2 start = pickStartPoint(min, max);
+
+    gameState = 1;
+    wakePlayer(player, start, cam);
+    resetRunScore();
+    RunPresentation::Attach(world(), starsAtStart);
+    engine::logInfo("gameStart ran successfully.");
+}
+
+void GameManager::countRunStart() {
     ++runsStarted;
     if (AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager) {
         am->InGame = true;
         am->GameTime = 0;
         am->GameCount += 1;
     }
+}
 
-    engine::Camera* cam = engine::Camera::main(world());
+void GameManager::startRunMusic(engine::Camera* cam) {
     if (cam)
         if (auto* listener = cam->gameObject().getComponent<engine::AudioListener>())
             listener->setEnabled(engine::Preferences::instance().getInt("SoundOn") == 1);
@@ -136,34 +158,68 @@ void GameManager::gameStart() {
         Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::get(musicMixer)));
     _activeAudioTrack = "Low Tension";
     engine::logInfo("Music: Low Tension");
+}
 
+void GameManager::hidePlayerDeath() {
     playerDeath = findByName(world(), "PlayerDeath");
     if (playerDeath && playerDeath->activeSelf()) playerDeath->setActive(false);
+}
 
-    FastTravel::MapToggled = false;
+const engine::TemplateRef* GameManager::starchartTemplate(StarchartObject kind) const {
+    switch (kind) {
+        case StarchartObject::LargeStar:
+            return &LargeStarPrefab;
+        case StarchartObject::SmallStar:
+            return &SmallStarPrefab;
+        case StarchartObject::Filler:
+            return &BigFillerPrefab;
+        case StarchartObject::Stalker:
+            return &StalkerPrefab;
+    }
+    return nullptr;
+}
 
-    Player* player = Player::GetPlayer ? Player::GetPlayer : world().findFirst<Player>(true);
-    const int starsAtStart = starsIn(StarchartData);
+namespace {
 
-    // Rebuild the starchart record in the world and find the box around it.
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    engine::Vec2 min{inf, inf}, max{-inf, -inf};
-    for (StarchartObjectData& entry : StarchartData) {
-        const engine::TemplateRef* prefab = nullptr;
-        switch (entry.ObjectType) {
-            case StarchartObject::LargeStar:
-                prefab = &LargeStarPrefab;
-                break;
-            case StarchartObject::SmallStar:
-                prefab = &SmallStarPrefab;
-                break;
-            case StarchartObject::Filler:
-                prefab = &BigFillerPrefab;
-                break;
-            case StarchartObject::Stalker:
-                prefab = &StalkerPrefab;
-                break;
+// A rebuilt filler or stalker comes back grown, at the health of a big enemy.
+void restoreStarchartEnemy(engine::GameObject& copy, StarchartObject kind) {
+    if (auto* enemy = copy.getComponent<BasicEnemy>()) {
+        enemy->Initialize();
+        enemy->health = BasicEnemy::bigEnemyHealth;
+    }
+    // A rebuilt stalker is grown already: no stalker is growing toward it any more.
+    if (kind == StarchartObject::Stalker) {
+        if (auto* stalker = copy.getComponent<Stalker>()) stalker->Matured = true;
+        Stalker::GrowingStalker = nullptr;
+    }
+    if (auto* area = copy.getComponent<DarkSectorEnemy>()) area->AreaControl(BasicEnemy::bigEnemyHealth);
+}
+
+// The name under a rebuilt object, and its travel button, shown only to a player who owns the
+// hyperspace upgrade.
+void labelStarchartObject(engine::GameObject& copy, const StarchartObjectData& entry, engine::Camera* cam,
+                          Player* player) {
+    if (auto* label = copy.getComponentInChildren<engine::Text>(true))
+        label->setText(entry.Name.value_or(""));
+    if (auto* canvas = copy.getComponentInChildren<engine::Canvas>(true)) {
+        canvas->worldCamera = cam;
+        if (auto* button = canvas->gameObject().getComponentInChildren<engine::Image>(true)) {
+            bool owned = player && player->HyperspaceUpgrade && player->HyperspaceUpgrade->Unlocked;
+            if (!owned) {
+                engine::logInfo("Deactivate this button.");
+                button->gameObject().setActive(false);
+            }
         }
+    }
+}
+
+}  // namespace
+
+// Rebuilds the starchart record in the world and finds the box around it.
+void GameManager::rebuildStarchart(engine::Camera* cam, Player* player, engine::Vec2& min,
+                                   engine::Vec2& max) {
+    for (StarchartObjectData& entry : StarchartData) {
+        const engine::TemplateRef* prefab = starchartTemplate(entry.ObjectType);
         if (!prefab) continue;  // a kind this game does not know: nothing to rebuild
         if (prefab->empty()) {
             engine::logWarning("GameManager: no template set for a starchart object of kind " +
@@ -173,19 +229,8 @@ void GameManager::gameStart() {
         engine::GameObject* copy = world().instantiate(*prefab);
         if (!copy) continue;
 
-        if (entry.ObjectType == StarchartObject::Filler || entry.ObjectType == StarchartObject::Stalker) {
-            if (auto* enemy = copy->getComponent<BasicEnemy>()) {
-                enemy->Initialize();
-                enemy->health = BasicEnemy::bigEnemyHealth;
-            }
-            // A rebuilt stalker is grown already: no stalker is growing toward it any more.
-            if (entry.ObjectType == StarchartObject::Stalker) {
-                if (auto* stalker = copy->getComponent<Stalker>()) stalker->Matured = true;
-                Stalker::GrowingStalker = nullptr;
-            }
-            if (auto* kind = copy->getComponent<DarkSectorEnemy>())
-                kind->AreaControl(BasicEnemy::bigEnemyHealth);
-        }
+        if (entry.ObjectType == StarchartObject::Filler || entry.ObjectType == StarchartObject::Stalker)
+            restoreStarchartEnemy(*copy, entry.ObjectType);
 
         copy->transform().setPosition(engine::Vec3{entry.x, entry.y, 0});
         min.x = std::min(min.x, entry.x);
@@ -193,55 +238,49 @@ void GameManager::gameStart() {
         max.x = std::max(max.x, entry.x);
         max.y = std::max(max.y, entry.y);
 
-        if (auto* label = copy->getComponentInChildren<engine::Text>(true))
-            label->setText(entry.Name.value_or(""));
-        if (auto* canvas = copy->getComponentInChildren<engine::Canvas>(true)) {
-            canvas->worldCamera = cam;
-            if (auto* button = canvas->gameObject().getComponentInChildren<engine::Image>(true)) {
-                bool owned = player && player->HyperspaceUpgrade && player->HyperspaceUpgrade->Unlocked;
-                if (!owned) {
-                    engine::logInfo("Deactivate this button.");
-                    button->gameObject().setActive(false);
-                }
-            }
-        }
+        labelStarchartObject(*copy, entry, cam, player);
     }
+}
 
+// A run starts a little outside the box around the starchart, on one of its four sides; with no
+// starchart, at the origin.
+engine::Vec2 GameManager::pickStartPoint(engine::Vec2 min, engine::Vec2 max) {
     engine::Vec2 start{0, 0};
-    if (!StarchartData.empty() && min.x <= max.x && min.y <= max.y) {
-        engine::Random& random = world().random();
-        float rx = random.range(min.x, max.x);
-        float ry = random.range(min.y, max.y);
-        float d = random.range(SpawnDistanceMinimum, SpawnDistanceMaximum);
-        int side = random.range(0, 4);
-        switch (side) {
-            case 0:
-                start = {rx, max.y + d};
-                break;
-            case 1:
-                start = {max.x + d, ry};
-                break;
-            case 2:
-                start = {random.range(min.x, max.x), min.y - d};
-                break;
-            default:
-                start = {min.x - d, ry};
-                break;
-        }
+    if (StarchartData.empty() || !(min.x <= max.x && min.y <= max.y)) return start;
+    engine::Random& random = world().random();
+    float rx = random.range(min.x, max.x);
+    float ry = random.range(min.y, max.y);
+    float d = random.range(SpawnDistanceMinimum, SpawnDistanceMaximum);
+    int side = random.range(0, 4);
+    switch (side) {
+        case 0:
+            start = {rx, max.y + d};
+            break;
+        case 1:
+            start = {max.x + d, ry};
+            break;
+        case 2:
+            start = {random.range(min.x, max.x), min.y - d};
+            break;
+        default:
+            start = {min.x - d, ry};
+            break;
     }
+    return start;
+}
 
-    gameState = 1;
-
-    if (player) {
-        player->gameObject().setActive(true);
-        player->ResetEverything();
-        player->transform().setPosition(engine::Vec3{start.x, start.y, 0});
-        if (cam) {
-            engine::Vec3 p = player->transform().position();
-            cam->transform().setPosition(engine::Vec3{p.x, p.y, -10});
-        }
+void GameManager::wakePlayer(Player* player, engine::Vec2 start, engine::Camera* cam) {
+    if (!player) return;
+    player->gameObject().setActive(true);
+    player->ResetEverything();
+    player->transform().setPosition(engine::Vec3{start.x, start.y, 0});
+    if (cam) {
+        engine::Vec3 p = player->transform().position();
+        cam->transform().setPosition(engine::Vec3{p.x, p.y, -10});
     }
+}
 
+void GameManager::resetRunScore() {
     playedOnce = false;
     spawnTimer = 0;
     sessionScore = 0;
@@ -249,10 +288,7 @@ void GameManager::gameStart() {
 
     IncrementScore(0);
     if (UIManager* ui = UIManager::GetUIManager) ui->UpdateSkillPoints(SkillPoint);
-
     playTime = 0;
-    RunPresentation::Attach(world(), starsAtStart);
-    engine::logInfo("gameStart ran successfully.");
 }
 
 // ---------------------------------------------------------------------------------------------

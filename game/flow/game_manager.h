@@ -15,10 +15,12 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/core/sequence.h"
 #include "game/persistence/starchart_object_data.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Mixer;
 }  // namespace engine
@@ -28,6 +30,7 @@ namespace dashlight {
 class SaveManager;
 class LocalizationManager;
 class InterstitialAd;
+class Player;
 
 // One row of the enemy table: the row's weight in each score band, and the enemy it spawns.
 struct SpawnData {
@@ -141,6 +144,16 @@ public:
 
 private:
     int sceneListener_ = -1;
+
+    // The steps of a run's start, in the order gameStart takes them.
+    void countRunStart();
+    void startRunMusic(engine::Camera* cam);
+    void hidePlayerDeath();
+    void rebuildStarchart(engine::Camera* cam, Player* player, engine::Vec2& min, engine::Vec2& max);
+    const engine::TemplateRef* starchartTemplate(StarchartObject kind) const;
+    engine::Vec2 pickStartPoint(engine::Vec2 min, engine::Vec2 max);
+    void wakePlayer(Player* player, engine::Vec2 start, engine::Camera* cam);
+    void resetRunScore();
 };
 
 }  // namespace dashlight

@@ -114,63 +114,87 @@ void MainMenuManager::BuildStarchart(GameManager& g) {
         minX = std::min(minX, d.x), maxX = std::max(maxX, d.x);
         minY = std::min(minY, d.y), maxY = std::max(maxY, d.y);
 
-        engine::TemplateRef tpl;
-        bool filler = false;
-        switch (d.ObjectType) {
-            case StarchartObject::LargeStar:
-                tpl = iconMode ? LargeStarIconPrefab : gm->LargeStarPrefab;
-                break;
-            case StarchartObject::SmallStar:
-                tpl = iconMode ? SmallStarIconPrefab : gm->SmallStarPrefab;
-                break;
-            case StarchartObject::Filler:
-                tpl = iconMode ? FillerIconPrefab : gm->BigFillerPrefab;
-                filler = !iconMode;
-                break;
-            default:
-                break;  // stalkers and unknown kinds are drawn nowhere
-        }
-        engine::GameObject* obj = nullptr;
-        if (!tpl.empty() && world().templates().has(tpl.name)) obj = world().instantiate(tpl);
-        chartObjects_.push_back(engine::Ref<engine::GameObject>(obj));
+        engine::GameObject* obj = placeChartObject(*gm, d, iconMode);
         if (!obj) continue;
-        if (filler)
-            if (auto* e = obj->getComponent<BasicEnemy>()) {
-                e->Initialize();
-                e->health = 8;
-            }
-        obj->transform().setPosition(engine::Vec3{d.x, d.y, 0});
-
-        const float flag = isStar(d.ObjectType) ? 1.0f : 0.0f;
-        const engine::Vec3 p = obj->transform().position();
-        if (UsingImageShader) {
-            if (auto uv = StarchartSurface::Raycast(world(), p)) {
-                points.push_back({uv->x, uv->y, 0, 0});
-                starFlags.push_back(flag);
-            }
-        } else {
-            points.push_back({p.x, p.y, p.z, 0});
-            starFlags.push_back(flag);
-        }
-
-        engine::InputField* field = obj->getComponentInChildren<engine::InputField>(true);
-        if (field && isStar(d.ObjectType)) {
-            StarNameFields.push_back(engine::Ref<engine::InputField>(field));
-            field->setTextWithoutNotify(d.Name.value_or(""));
-            engine::Ref<engine::InputField> f(field);
-            engine::World* w = &world();
-            field->onValueChanged.addListener([f, i, w](const std::string& text) {
-                engine::InputField* fld = f.get();
-                if (!fld) return;
-                FocusCameraOn(*w, fld->transform().position().xy());
-                // The record itself, stored exactly as typed.
-                if (GameManager* g = GameManager::GetGameManager; g && i < g->StarchartData.size())
-                    g->StarchartData[i].Name = text;
-            });
-            field->gameObject().setActive(StarchartActive);
-        }
+        addChartPoint(*obj, d.ObjectType, points, starFlags);
+        bindStarNameField(*obj, d, i);
     }
 
+    feedStarchartMaterial(points, starFlags);
+    frameStarchart(minX, minY, maxX, maxY);
+}
+
+// One record of the chart in the menu: its icon when the menu has icons, otherwise the game's own
+// object. Every record keeps a place among the chart's objects, drawn or not.
+engine::GameObject* MainMenuManager::placeChartObject(const GameManager& gm, const StarchartObjectData& d,
+                                                      bool iconMode) {
+    engine::TemplateRef tpl;
+    bool filler = false;
+    switch (d.ObjectType) {
+        case StarchartObject::LargeStar:
+            tpl = iconMode ? LargeStarIconPrefab : gm.LargeStarPrefab;
+            break;
+        case StarchartObject::SmallStar:
+            tpl = iconMode ? SmallStarIconPrefab : gm.SmallStarPrefab;
+            break;
+        case StarchartObject::Filler:
+            tpl = iconMode ? FillerIconPrefab : gm.BigFillerPrefab;
+            filler = !iconMode;
+            break;
+        default:
+            break;  // stalkers and unknown kinds are drawn nowhere
+    }
+    engine::GameObject* obj = nullptr;
+    if (!tpl.empty() && world().templates().has(tpl.name)) obj = world().instantiate(tpl);
+    chartObjects_.push_back(engine::Ref<engine::GameObject>(obj));
+    if (!obj) return nullptr;
+    if (filler)
+        if (auto* e = obj->getComponent<BasicEnemy>()) {
+            e->Initialize();
+            e->health = 8;
+        }
+    obj->transform().setPosition(engine::Vec3{d.x, d.y, 0});
+    return obj;
+}
+
+// The chart's shader marks each object at its point: in the image look a point on the chart's
+// texture, otherwise the world point.
+void MainMenuManager::addChartPoint(const engine::GameObject& obj, StarchartObject kind,
+                                    std::vector<engine::Vec4>& points, std::vector<float>& starFlags) {
+    const float flag = isStar(kind) ? 1.0f : 0.0f;
+    const engine::Vec3 p = obj.transform().position();
+    if (UsingImageShader) {
+        if (auto uv = StarchartSurface::Raycast(world(), p)) {
+            points.push_back({uv->x, uv->y, 0, 0});
+            starFlags.push_back(flag);
+        }
+    } else {
+        points.push_back({p.x, p.y, p.z, 0});
+        starFlags.push_back(flag);
+    }
+}
+
+// A star's name field shows its record's name and writes what the player types back to it.
+void MainMenuManager::bindStarNameField(engine::GameObject& obj, const StarchartObjectData& d, size_t i) {
+    engine::InputField* field = obj.getComponentInChildren<engine::InputField>(true);
+    if (!field || !isStar(d.ObjectType)) return;
+    StarNameFields.push_back(engine::Ref<engine::InputField>(field));
+    field->setTextWithoutNotify(d.Name.value_or(""));
+    engine::Ref<engine::InputField> f(field);
+    engine::World* w = &world();
+    field->onValueChanged.addListener([f, i, w](const std::string& text) {
+        engine::InputField* fld = f.get();
+        if (!fld) return;
+        FocusCameraOn(*w, fld->transform().position().xy());
+        // The record itself, stored exactly as typed.
+        if (GameManager* g = GameManager::GetGameManager; g && i < g->StarchartData.size())
+            g->StarchartData[i].Name = text;
+    });
+    field->gameObject().setActive(StarchartActive);
+}
+
+void MainMenuManager::feedStarchartMaterial(const std::vector<engine::Vec4>& points,
+                                            const std::vector<float>& starFlags) {
     const int count = static_cast<int>(points.size());
     if (UsingImageShader) {
         if (StarchartImageMaterial) {
@@ -195,7 +219,10 @@ void MainMenuManager::BuildStarchart(GameManager& g) {
         m.setFloatArray("_IsStar", starFlags);
         m.setInt("_PointCount", count);
     }
+}
 
+// The camera looks at the middle of the chart, far enough out to show all of it.
+void MainMenuManager::frameStarchart(float minX, float minY, float maxX, float maxY) {
     if (engine::Camera* cam = engine::Camera::main(world())) {
         const float depth = cam->transform().position().z;
         cam->transform().setPosition(engine::Vec3{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, depth});

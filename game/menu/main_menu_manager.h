@@ -20,6 +20,8 @@
 namespace dashlight {
 
 class GameManager;
+struct StarchartObjectData;
+enum class StarchartObject : int32_t;
 
 class MainMenuManager : public engine::Component {
   public:
@@ -73,6 +75,13 @@ class MainMenuManager : public engine::Component {
 
   private:
     void BuildStarchart(GameManager& gm);
+    // The steps of building the star chart, in the order BuildStarchart takes them.
+    engine::GameObject* placeChartObject(const GameManager& gm, const StarchartObjectData& d, bool iconMode);
+    void addChartPoint(const engine::GameObject& obj, StarchartObject kind, std::vector<engine::Vec4>& points,
+                       std::vector<float>& starFlags);
+    void bindStarNameField(engine::GameObject& obj, const StarchartObjectData& d, size_t index);
+    void feedStarchartMaterial(const std::vector<engine::Vec4>& points, const std::vector<float>& starFlags);
+    void frameStarchart(float minX, float minY, float maxX, float maxY);
     void ScoreLines(const LocalizationManager* loc);
     // Every other text of the menu with its authored content, so a change of language can put the
     // authored text back before translating it again.

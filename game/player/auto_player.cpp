@@ -52,6 +52,133 @@ struct Choice {
     bool found = false;
 };
 
+struct Star {
+    engine::Vec2 centre;
+    float radius;
+};
+
+// What the built-in player sees around the figure when it picks a dash.
+struct Surroundings {
+    engine::Vec2 p;  // where the figure stands
+    float reach = 0;
+    bool chain = false;  // mid-dash: only a chain dash may follow
+    std::vector<Obstacle> enemies;
+    std::vector<Star> stars;
+    bool inside = false;  // the figure stands in a spawned enemy
+    float nearestGap = 1e9f;
+
+    // The clear space between a landing point and the nearest enemy.
+    float clearance(engine::Vec2 l) const {
+        float c = 1e9f;
+        for (const Obstacle& o : enemies) c = std::min(c, engine::Vec2::distance(l, o.centre) - o.radius);
+        return c;
+    }
+    bool onStar(engine::Vec2 l) const {
+        for (const Star& s : stars)
+            if (engine::Vec2::distance(l, s.centre) < s.radius * 0.8f) return true;
+        return false;
+    }
+    // The enemies a dash to l cuts through without landing in them.
+    int hitsAlong(engine::Vec2 l) const {
+        int n = 0;
+        for (const Obstacle& o : enemies)
+            if (o.hittable && segmentDistance(p, l, o.centre) < o.radius * 0.9f &&
+                engine::Vec2::distance(l, o.centre) > o.radius)
+                ++n;
+        return n;
+    }
+};
+
+void gatherEnemies(engine::World& world, const Player& player, Surroundings& around) {
+    const float rp = figureRadius(player);
+    for (BasicEnemy* e : world.findAll<BasicEnemy>()) {
+        auto* c = e->gameObject().getComponent<engine::Collider>();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Obstacle o;
+        o.centre = c->worldCenter();
+        o.radius = c->worldRadius() + rp;
+        o.spawned = e->spawned;
+        o.hittable = e->spawned && !e->onPlayer &&
+                     (e->health != BasicEnemy::bigEnemyHealth || player.TitanSlayerFlag || e->IsBoss);
+        float gap = engine::Vec2::distance(around.p, o.centre) - o.radius;
+        if (o.spawned) {
+            around.nearestGap = std::min(around.nearestGap, gap);
+            if (gap < 0) around.inside = true;
+        }
+        around.enemies.push_back(o);
+    }
+}
+
+// Stars count only outside a boss fight.
+void gatherStars(engine::World& world, Surroundings& around) {
+    for (engine::GameObject* s : world.findAllWithTag("Star")) {
+        auto* c = s->getComponent<engine::Collider>();
+        if (c && c->isActiveAndEnabled()) around.stars.push_back({c->worldCenter(), c->worldRadius()});
+    }
+}
+
+// The best landing in reach: through as many enemies as can be hit, or onto a star.
+template <class OnScreen>
+Choice bestDash(const Surroundings& around, const Player& player, float landingMargin, OnScreen onScreen) {
+    const engine::Vec2 p = around.p;
+    const float reach = around.reach;
+    Choice best;
+    auto consider = [&](engine::Vec2 l, float bonus) {
+        float len = engine::Vec2::distance(p, l);
+        if (len > reach || len < 0.05f) return;
+        if (around.clearance(l) < landingMargin || !onScreen(l)) return;
+        int hits = around.hitsAlong(l);
+        bool star = around.onStar(l);
+        if (hits == 0 && !star) return;
+        if (around.chain && hits == 0) return;
+        float value = static_cast<float>(hits) + bonus;
+        if (star && player.health < Player::maxHealth) value += player.health <= 2 ? 2.5f : 1.2f;
+        if (star && hits == 0 && player.health >= Player::maxHealth) value = 0.1f;  // a free step
+        if (!best.found || value > best.value + 1e-4f ||
+            (std::abs(value - best.value) <= 1e-4f && len < best.length))
+            best = {l, value, len, true};
+    };
+
+    // Through each enemy that can be hit, landing just beyond it or further along the same line.
+    for (const Obstacle& o : around.enemies) {
+        if (!o.hittable) continue;
+        engine::Vec2 to = o.centre - p;
+        float d = to.length();
+        if (d - o.radius > reach) continue;
+        for (float angle : {0.0f, 8.0f, -8.0f, 16.0f, -16.0f}) {
+            engine::Vec2 dir = (d > 1e-4f ? to / d : engine::Vec2(0, 1)).rotated(angle);
+            float through = d + o.radius + landingMargin + 0.05f;
+            for (float len : {through, through + 0.6f, reach})
+                if (len <= reach) consider(p + dir * len, 0);
+        }
+    }
+    // Stars heal a landing and make a safe place to step to.
+    for (const Star& s : around.stars) consider(s.centre, 0);
+    return best;
+}
+
+// Crowded with nothing to hit: the clearest spot in reach; a miss costs less than standing in an
+// enemy.
+template <class OnScreen>
+bool clearestStep(const Surroundings& around, OnScreen onScreen, engine::Vec2& target) {
+    float bestClear = -1e9f;
+    bool found = false;
+    for (int i = 0; i < 24; ++i) {
+        engine::Vec2 dir = engine::Vec2(0, 1).rotated(15.0f * static_cast<float>(i));
+        for (float len : {around.reach * 0.98f, around.reach * 0.65f}) {
+            engine::Vec2 l = around.p + dir * len;
+            if (!onScreen(l)) continue;
+            float c = around.clearance(l);
+            if (c > bestClear) {
+                bestClear = c;
+                target = l;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 const std::vector<std::string>& AutoPlayer::buttonNames() {
@@ -181,47 +308,17 @@ void AutoPlayer::PlayTutorial(TutorialManager& tutorial) {
 }
 
 bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
-    bool chain = false;
+    Surroundings around;
     if (player.jumping) {
         // Mid-dash only a chain dash changes anything.
-        chain = player.hitFlag && player.ChainDashUpgrade && player.ChainDashUpgrade->Unlocked;
-        if (!chain) return false;
+        around.chain = player.hitFlag && player.ChainDashUpgrade && player.ChainDashUpgrade->Unlocked;
+        if (!around.chain) return false;
     }
-    const engine::Vec2 p = player.transform().position().xy();
-    const float reach = player.GetJumpDistance();
-    const float rp = figureRadius(player);
+    around.p = player.transform().position().xy();
+    around.reach = player.GetJumpDistance();
     const bool bossFight = GameManager::GetGameManager && GameManager::GetGameManager->gameState == 2;
-
-    std::vector<Obstacle> enemies;
-    bool inside = false;
-    float nearestGap = 1e9f;
-    for (BasicEnemy* e : world().findAll<BasicEnemy>()) {
-        auto* c = e->gameObject().getComponent<engine::Collider>();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        Obstacle o;
-        o.centre = c->worldCenter();
-        o.radius = c->worldRadius() + rp;
-        o.spawned = e->spawned;
-        o.hittable = e->spawned && !e->onPlayer &&
-                     (e->health != BasicEnemy::bigEnemyHealth || player.TitanSlayerFlag || e->IsBoss);
-        float gap = engine::Vec2::distance(p, o.centre) - o.radius;
-        if (o.spawned) {
-            nearestGap = std::min(nearestGap, gap);
-            if (gap < 0) inside = true;
-        }
-        enemies.push_back(o);
-    }
-    struct Star {
-        engine::Vec2 centre;
-        float radius;
-    };
-    std::vector<Star> stars;
-    if (!bossFight) {
-        for (engine::GameObject* s : world().findAllWithTag("Star")) {
-            auto* c = s->getComponent<engine::Collider>();
-            if (c && c->isActiveAndEnabled()) stars.push_back({c->worldCenter(), c->worldRadius()});
-        }
-    }
+    gatherEnemies(world(), player, around);
+    if (!bossFight) gatherStars(world(), around);
 
     engine::Camera* cam = engine::Camera::main(world());
     engine::Vec2 window = engine::UISystem::windowSizeOf(world());
@@ -231,82 +328,14 @@ bool AutoPlayer::ChooseDash(const Player& player, engine::Vec2& target) const {
         float edge = 0.04f * std::min(window.x, window.y);
         return s.x > edge && s.y > edge && s.x < window.x - edge && s.y < window.y - edge && !OverButton(s);
     };
-    auto clearance = [&](engine::Vec2 l) {
-        float c = 1e9f;
-        for (const Obstacle& o : enemies) c = std::min(c, engine::Vec2::distance(l, o.centre) - o.radius);
-        return c;
-    };
-    auto onStar = [&](engine::Vec2 l) {
-        for (const Star& s : stars)
-            if (engine::Vec2::distance(l, s.centre) < s.radius * 0.8f) return true;
-        return false;
-    };
-    auto hitsAlong = [&](engine::Vec2 l) {
-        int n = 0;
-        for (const Obstacle& o : enemies)
-            if (o.hittable && segmentDistance(p, l, o.centre) < o.radius * 0.9f &&
-                engine::Vec2::distance(l, o.centre) > o.radius)
-                ++n;
-        return n;
-    };
 
-    Choice best;
-    auto consider = [&](engine::Vec2 l, float bonus) {
-        float len = engine::Vec2::distance(p, l);
-        if (len > reach || len < 0.05f) return;
-        if (clearance(l) < landingMargin || !onScreen(l)) return;
-        int hits = hitsAlong(l);
-        bool star = onStar(l);
-        if (hits == 0 && !star) return;
-        if (chain && hits == 0) return;
-        float value = static_cast<float>(hits) + bonus;
-        if (star && player.health < Player::maxHealth) value += player.health <= 2 ? 2.5f : 1.2f;
-        if (star && hits == 0 && player.health >= Player::maxHealth) value = 0.1f;  // a free step
-        if (!best.found || value > best.value + 1e-4f ||
-            (std::abs(value - best.value) <= 1e-4f && len < best.length))
-            best = {l, value, len, true};
-    };
-
-    // Through each enemy that can be hit, landing just beyond it or further along the same line.
-    for (const Obstacle& o : enemies) {
-        if (!o.hittable) continue;
-        engine::Vec2 to = o.centre - p;
-        float d = to.length();
-        if (d - o.radius > reach) continue;
-        for (float angle : {0.0f, 8.0f, -8.0f, 16.0f, -16.0f}) {
-            engine::Vec2 dir = (d > 1e-4f ? to / d : engine::Vec2(0, 1)).rotated(angle);
-            float through = d + o.radius + landingMargin + 0.05f;
-            for (float len : {through, through + 0.6f, reach})
-                if (len <= reach) consider(p + dir * len, 0);
-        }
-    }
-    // Stars heal a landing and make a safe place to step to.
-    for (const Star& s : stars) consider(s.centre, 0);
-
-    if (best.found && (best.value > 0.5f || inside || nearestGap < crowdDistance)) {
+    Choice best = bestDash(around, player, landingMargin, onScreen);
+    if (best.found && (best.value > 0.5f || around.inside || around.nearestGap < crowdDistance)) {
         target = best.point;
         return true;
     }
-    if (chain || (!inside && nearestGap >= crowdDistance)) return false;
-
-    // Crowded with nothing to hit: step to the clearest spot in reach; a miss costs less than
-    // standing in an enemy.
-    float bestClear = -1e9f;
-    bool found = false;
-    for (int i = 0; i < 24; ++i) {
-        engine::Vec2 dir = engine::Vec2(0, 1).rotated(15.0f * static_cast<float>(i));
-        for (float len : {reach * 0.98f, reach * 0.65f}) {
-            engine::Vec2 l = p + dir * len;
-            if (!onScreen(l)) continue;
-            float c = clearance(l);
-            if (c > bestClear) {
-                bestClear = c;
-                target = l;
-                found = true;
-            }
-        }
-    }
-    return found;
+    if (around.chain || (!around.inside && around.nearestGap >= crowdDistance)) return false;
+    return clearestStep(around, onScreen, target);
 }
 
 bool AutoPlayer::CarelessDash(const Player& player, engine::Vec2& target) const {

@@ -13,7 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/observer.h"
-#include "game/player/dash_steering.h"
+#include "game/player/dash_motion.h"
 #include "game/ui/ui_manager.h"
 #include "game/upgrades/chain_dash.h"
 #include "game/upgrades/fast_travel.h"
@@ -71,35 +71,28 @@ void Player::onUpdate() {
     if (!jumping) return;
 
     engine::Vec2 p = transform().position().xy();
-    engine::Vec2 toTarget = targetLocation - p;
-    float distance = toTarget.length();
     float speed = SpeedFromDistance(p, targetLocation);
-    engine::Vec2 velocity = toTarget.normalized() * speed;
+    engine::Vec2 velocity = (targetLocation - p).normalized() * speed;
     if (velocity.sqrLength() > 0) dashDirection_ = velocity.normalized();
+    bool arrived = DashMotion::arrived(p, targetLocation);
     if (engine::Rigidbody* body = rb.get()) {
-        steerDash(*body, p, targetLocation, speed, arrivalDistance);
-    } else if (distance >= arrivalDistance) {
+        DashMotion::steer(*body, p, targetLocation, speed);
+    } else if (!arrived) {
         // A figure without a body still gets there.
         transform().setPosition(engine::Vec2::moveTowards(p, targetLocation, speed * world().time().dt()));
     }
-    if (distance < arrivalDistance) JumpStop();
+    if (arrived) JumpStop();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Jump range and speed
 
 float Player::GetJumpDistance() const {
-    float j = JumpDistance + JumpDistanceBonus;
-    if (healthLossTimer > 0) j /= 1.0f + healthLossTimer;
-    return j;
+    return DashMotion::reach(JumpDistance + JumpDistanceBonus, healthLossTimer);
 }
 
 float Player::SpeedFromDistance(engine::Vec2 current, engine::Vec2 target) const {
-    float d = engine::Vec2::distance(current, target);
-    float j = GetJumpDistance();
-    float factor = initialSpeed + deltaSpeed * static_cast<float>(chainCombo - 1);
-    float curve = j > 0 ? factor * std::atan(2.0f * d / j) : 0.0f;
-    return std::max(minimumSpeed, curve);
+    return DashMotion::speed(engine::Vec2::distance(current, target), GetJumpDistance(), chainCombo);
 }
 
 // ---------------------------------------------------------------------------------------------

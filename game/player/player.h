@@ -13,6 +13,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
+#include "game/player/dash_motion.h"
 
 namespace engine {
 class Canvas;
@@ -38,9 +39,9 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     bool jumping = false;
     engine::Vec2 targetLocation{0, 0};
-    static constexpr float initialSpeed = 25;
-    static constexpr float deltaSpeed = 1;
-    static constexpr float minimumSpeed = 3;
+    static constexpr float initialSpeed = DashMotion::initialSpeed;
+    static constexpr float deltaSpeed = DashMotion::deltaSpeed;
+    static constexpr float minimumSpeed = DashMotion::minimumSpeed;
     float defaultOrthSize = 640;
     float camLockonDistance = 8;
     float targetOrthSize = 0;
@@ -69,7 +70,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> SealImages;
 
     // Closer than this to the target, a dash has arrived.
-    static constexpr float arrivalDistance = 0.02f;
+    static constexpr float arrivalDistance = DashMotion::arrivalDistance;
 
     // ---- jump and input
     float GetJumpDistance() const;

@@ -18,16 +18,12 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/dummy_enemy.h"
-#include "game/player/dash_steering.h"
+#include "game/player/dash_motion.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace dashlight {
-
-namespace {
-constexpr float kArrival = 0.02f;
-}
 
 void PlayerTut::onStart() {
     ResetEverything();
@@ -42,24 +38,17 @@ void PlayerTut::onUpdate() {
     MoveCameraTowardsTarget();
     if (!jumping) return;
     engine::Vec2 p = transform().position().xy();
-    engine::Vec2 toTarget = targetLocation - p;
-    float distance = toTarget.length();
     float speed = SpeedFromDistance(p, targetLocation);
-    if (engine::Rigidbody* body = rb.get()) steerDash(*body, p, targetLocation, speed, kArrival);
-    if (distance < kArrival) JumpStop();
+    if (engine::Rigidbody* body = rb.get()) DashMotion::steer(*body, p, targetLocation, speed);
+    if (DashMotion::arrived(p, targetLocation)) JumpStop();
 }
 
 float PlayerTut::GetJumpDistance() const {
-    float j = JumpDistance;
-    if (healthLossTimer > 0) j /= 1.0f + healthLossTimer;
-    return j;
+    return DashMotion::reach(JumpDistance, healthLossTimer);
 }
 
 float PlayerTut::SpeedFromDistance(engine::Vec2 current, engine::Vec2 target) const {
-    float d = engine::Vec2::distance(current, target);
-    float j = GetJumpDistance();
-    float factor = initialSpeed + deltaSpeed * float(chainCombo - 1);
-    return std::max(minimumSpeed, j > 0 ? factor * std::atan(2.0f * d / j) : 0.0f);
+    return DashMotion::speed(engine::Vec2::distance(current, target), GetJumpDistance(), chainCombo);
 }
 
 void PlayerTut::HandleTouch() {

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/player/dash_motion.h"
 
 namespace dashlight {
 
@@ -18,9 +19,9 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     bool jumping = false;
     engine::Vec2 targetLocation{0, 0};
-    static constexpr float initialSpeed = 25;
-    static constexpr float deltaSpeed = 1;
-    static constexpr float minimumSpeed = 3;
+    static constexpr float initialSpeed = DashMotion::initialSpeed;
+    static constexpr float deltaSpeed = DashMotion::deltaSpeed;
+    static constexpr float minimumSpeed = DashMotion::minimumSpeed;
     float defaultOrthSize = 640;
     float targetOrthSize = 0;
     int NoHitCombo = 0;
