@@ -155,6 +155,19 @@ bool GameObject::cosmetic() const {
     return false;
 }
 
+// The world finds objects by name and tag through an index: it hears of every change.
+void GameObject::setName(std::string n) {
+    if (n == name_) return;
+    world_->objectRenamed(this, n);
+    name_ = std::move(n);
+}
+
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    world_->objectRetagged(this, t);
+    tag_ = std::move(t);
+}
+
 void GameObject::setActive(bool active) {
     if (active == active_) return;
     bool was = activeInHierarchy();

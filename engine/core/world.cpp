@@ -1,7 +1,6 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/object_builder.h"
@@ -34,6 +33,8 @@ World::~World() {
         if (!o->transform_.parent_ && !o->destroying_) destroy(o.get());
     flushDestroyed();
     objects_.clear();
+    byName_.clear();
+    byTag_.clear();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -106,6 +107,9 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
+    // The newest object: it goes last in its lists.
+    byName_[raw->name_].push_back(raw);
+    byTag_[raw->tag_].push_back(raw);
     if (parent) raw->transform_.setParent(parent, false);
     return raw;
 }
@@ -354,6 +358,8 @@ void World::flushDestroyed() {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
     }
+    dropFromIndex(byName_, deadObjects, deadObj, &GameObject::name_);
+    dropFromIndex(byTag_, deadObjects, deadObj, &GameObject::tag_);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](auto& p) { return deadObj.count(p.get()) != 0; }),
                    objects_.end());
@@ -373,32 +379,94 @@ void World::destroyScene(bool keepPersistent) {
 // ---------------------------------------------------------------------------------------------
 // Finding
 
+const std::vector<GameObject*>* World::lookup(const ObjectIndex& index, std::string_view key) {
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : &it->second;
+}
+
+namespace {
+// Objects are made in the order of their serials, so a list in creation order is sorted by serial.
+bool madeBefore(const GameObject* a, const GameObject* b) {
+    return a->serial() < b->serial();
+}
+
+void eraseFromList(std::vector<GameObject*>& list, GameObject* obj) {
+    auto at = std::lower_bound(list.begin(), list.end(), obj, madeBefore);
+    if (at != list.end() && *at == obj) list.erase(at);
+}
+}  // namespace
+
+void World::moveInIndex(ObjectIndex& index, GameObject* obj, const std::string& from, std::string_view to) {
+    auto it = index.find(from);
+    if (it != index.end()) {
+        eraseFromList(it->second, obj);
+        if (it->second.empty()) index.erase(it);
+    }
+    auto target = index.find(to);
+    if (target == index.end()) target = index.emplace(std::string(to), std::vector<GameObject*>{}).first;
+    auto& list = target->second;
+    list.insert(std::lower_bound(list.begin(), list.end(), obj, madeBefore), obj);
+}
+
+void World::dropFromIndex(ObjectIndex& index, const std::vector<GameObject*>& dead,
+                          const std::unordered_set<const void*>& deadSet,
+                          const std::string GameObject::*key) {
+    std::unordered_map<std::string_view, std::vector<GameObject*>> byKey;
+    for (GameObject* o : dead) byKey[o->*key].push_back(o);
+    for (auto& [k, going] : byKey) {
+        auto it = index.find(k);
+        if (it == index.end()) continue;
+        auto& list = it->second;
+        // A few leaving a long list are found by their serials; a list that loses many of its
+        // objects (a scene unloading) is swept once.
+        if (going.size() * 16 < list.size())
+            for (GameObject* o : going) eraseFromList(list, o);
+        else
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](GameObject* o) { return deadSet.count(o) != 0; }),
+                       list.end());
+        if (list.empty()) index.erase(it);
+    }
+}
+
+void World::objectRenamed(GameObject* obj, std::string_view to) {
+    moveInIndex(byName_, obj, obj->name_, to);
+}
+
+void World::objectRetagged(GameObject* obj, std::string_view to) {
+    moveInIndex(byTag_, obj, obj->tag_, to);
+}
+
 GameObject* World::find(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
-    for (auto& o : objects_) {
-        if (o->destroying_ || o->transform_.parent_ || o->name_ != first) continue;
+    const std::vector<GameObject*>* named = lookup(byName_, first);
+    if (!named) return nullptr;
+    for (GameObject* o : *named) {
+        if (o->destroying_ || o->transform_.parent_) continue;
         if (!o->activeInHierarchy()) continue;
-        if (first.size() == path.size()) return o.get();
+        if (first.size() == path.size()) return o;
         GameObject* g = o->transform_.find(path.substr(first.size() + 1));
         if (g && g->activeInHierarchy()) return g;
     }
     // A plain name also matches any active object at any depth, like a scene-wide search.
     if (first.size() == path.size())
-        for (auto& o : objects_)
-            if (!o->destroying_ && o->name_ == path && o->activeInHierarchy()) return o.get();
+        for (GameObject* o : *named)
+            if (!o->destroying_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    if (const std::vector<GameObject*>* tagged = lookup(byTag_, tag))
+        for (GameObject* o : *tagged)
+            if (!o->destroying_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    if (const std::vector<GameObject*>* tagged = lookup(byTag_, tag))
+        for (GameObject* o : *tagged)
+            if (!o->destroying_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -58,7 +59,8 @@ public:
                             GameObject* parent = nullptr);
 
     // ---- finding
-    // Active objects only, unless includeInactive.
+    // Active objects only, unless includeInactive. By name and tag the world keeps an index, so a
+    // lookup visits only the objects that bear the name or tag, the first made first.
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -128,6 +130,9 @@ public:
     void attachComponent(GameObject* obj, std::unique_ptr<Component> c, std::type_index type,
                          const char* typeName);
     void objectActivationChanged(GameObject* obj, bool wasActive);
+    // Moves an object in the name or tag index; called before the object takes the new one.
+    void objectRenamed(GameObject* obj, std::string_view to);
+    void objectRetagged(GameObject* obj, std::string_view to);
     void componentEnabledChanged(Component* c);
     // While a batch is open, new components are not woken (onCreate/onEnable) until it closes,
     // so a whole scene or template copy exists before any of its components runs.
@@ -150,6 +155,19 @@ public:
 
 private:
     friend class GameObject;
+    // Objects by name or by tag. Each list is in creation order, the order of objects_, so the
+    // first usable one in a list is the one a walk over every object would find.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, KeyHash, std::equal_to<>>;
+    static const std::vector<GameObject*>* lookup(const ObjectIndex& index, std::string_view key);
+    static void moveInIndex(ObjectIndex& index, GameObject* obj, const std::string& from,
+                            std::string_view to);
+    static void dropFromIndex(ObjectIndex& index, const std::vector<GameObject*>& dead,
+                              const std::unordered_set<const void*>& deadSet,
+                              const std::string GameObject::*key);
     static bool usable(Component* c, bool includeInactive);
     GameObject* instantiateImpl(const TemplateRef& tpl, const Vec3* position, const float* rotation,
                                 GameObject* parent);
@@ -179,6 +197,8 @@ private:
     std::vector<Component*> pendingStart_;  // woken, onStart not yet called
     std::vector<Component*> unwoken_;       // added during a batch
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    ObjectIndex byName_;
+    ObjectIndex byTag_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::multimap<double, Ref<GameObject>> delayedDestroys_;
