@@ -12,6 +12,10 @@ RUNS=${2:-200}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cp -r assets "$WORK/assets"
+# Mesa's GL driver leaks a little at exit from libraries it has already unloaded, which the leak
+# checker can neither name nor suppress; the soak draws with SDL's software renderer instead (the
+# game is the same on both: the same hash), unless SDL_RENDER_DRIVER says otherwise.
+export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
 for n in 10 "$RUNS"; do
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1} \
     "$BIN" --assets "$WORK/assets" --headless --autoplay --autoplay-mistakes 0.6 --runs "$n" --seed 3 \
