@@ -31,6 +31,25 @@ const char* fileKind(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     return "not a regular file";
 }
+
+// Opens p with flags and refuses anything but a regular file: returns the descriptor, or -1 with
+// *what saying why ("cannot open …", or "… is not a regular file (a named pipe); <refusal>").
+int openRegular(const std::filesystem::path& p, int flags, const char* refusal, std::string* what,
+                struct stat* st) {
+    int fd = ::open(p.c_str(), flags, 0644);
+    if (fd < 0) {
+        *what = "cannot open " + p.string() + " (" + std::strerror(errno) + ")";
+        return -1;
+    }
+    const bool statted = ::fstat(fd, st) == 0;
+    if (!statted || !S_ISREG(st->st_mode)) {
+        std::string kind = statted ? fileKind(st->st_mode) : std::strerror(errno);
+        ::close(fd);
+        *what = p.string() + " is not a regular file (" + kind + "); " + refusal;
+        return -1;
+    }
+    return fd;
+}
 }  // namespace
 
 void DataFolder::set(const std::filesystem::path& p) {
@@ -71,15 +90,11 @@ bool DataFolder::appendFile(const std::filesystem::path& p, const std::string& b
         if (error) *error = what;
         return false;
     };
-    int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot open " + p.string() + " (" + std::strerror(errno) + ")");
     struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    if (!statted || !S_ISREG(st.st_mode)) {
-        std::string what = statted ? fileKind(st.st_mode) : std::strerror(errno);
-        ::close(fd);
-        return fail(p.string() + " is not a regular file (" + what + "); nothing is written to it");
-    }
+    std::string what;
+    int fd = openRegular(p, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                         "nothing is written to it", &what, &st);
+    if (fd < 0) return fail(what);
     for (size_t off = 0; off < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
         if (n < 0 && errno == EINTR) continue;
@@ -174,15 +189,10 @@ bool DataFolder::readFile(const std::filesystem::path& p, std::string& out, std:
         return false;
     };
     // Non-blocking, so a named pipe with no writer answers at once instead of holding the start.
-    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail("cannot open " + p.string() + " (" + std::strerror(errno) + ")");
     struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    if (!statted || !S_ISREG(st.st_mode)) {
-        std::string what = statted ? fileKind(st.st_mode) : std::strerror(errno);
-        ::close(fd);
-        return fail(p.string() + " is not a regular file (" + what + "); it is not read");
-    }
+    std::string what;
+    int fd = openRegular(p, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, "it is not read", &what, &st);
+    if (fd < 0) return fail(what);
     auto tooLarge = [&] {
         return fail("more than " + std::to_string(maxBytes) + " bytes, larger than " + std::string(kind) +
                     " can be");
