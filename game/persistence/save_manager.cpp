@@ -4,9 +4,8 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
-#include "game/flow/analytics_manager.h"
-#include "game/flow/game_manager.h"
 #include "game/persistence/save_file.h"
+#include "game/persistence/save_live_state.h"
 
 namespace dashlight {
 
@@ -44,54 +43,52 @@ void SaveManager::LoadGame() {
     // A foreign record may carry fewer flags (or none): the missing ones read as locked.
     record.normalizeUpgradeFlags();
 
-    if (GameManager* gm = GameManager::GetGameManager) {
-        gm->score = record.Score;
-        engine::logInfo("Loaded Score: " + number(gm->score));
-        gm->highScore = record.HighScore;
-        gm->SkillPoint = record.SkillPointsCurrent;
-        gm->SkillPointTotal = record.SkillPointsTotal;
+    SaveLiveState& live = SaveLiveState::game();
+    if (live.hasProgress()) {
+        live.setScore(record.Score);
+        engine::logInfo("Loaded Score: " + number(live.score()));
+        live.setHighScore(record.HighScore);
+        live.setSkillPoint(record.SkillPointsCurrent);
+        live.setSkillPointTotal(record.SkillPointsTotal);
     }
 
     for (size_t i = 0; i < dashlight::SaveGame::UpgradeFlagCount && i < Upgrades.size(); ++i)
         if (Upgrades[i]) Upgrades[i]->Unlocked = (*record.UnlockedUpgrades)[i];
 
-    if (GameManager* gm = GameManager::GetGameManager) {
-        gm->StarchartData.clear();
+    if (live.hasProgress()) {
+        std::vector<StarchartObjectData>& chart = live.starchart();
+        chart.clear();
         if (record.StarchartSaveData)
             for (const auto& entry : *record.StarchartSaveData)
                 // A null slot in a foreign file has nothing to rebuild; a default entry would put a
                 // star at the origin that was never there.
-                if (entry) gm->StarchartData.push_back(*entry);
+                if (entry) chart.push_back(*entry);
     }
 
-    if (AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager) {
-        am->GameCount = record.GameCount;
-        am->LastSaveTime = record.SaveTime;
-        am->SendReturnTime();
-    }
+    if (live.hasRunCount()) live.restoreRunCount(record.GameCount, record.SaveTime);
 }
 
 void SaveManager::SaveGame() {
     engine::logInfo("Saving game...");
-    GameManager* gm = GameManager::GetGameManager;
-    if (!gm) {
+    SaveLiveState& live = SaveLiveState::game();
+    if (!live.hasProgress()) {
         // The live numbers live in the game manager; writing a record without them would replace the
         // player's progress with zeros.
         engine::logWarning("Save: there is no game manager; the save file is left as it is");
         return;
     }
     dashlight::SaveGame record = dashlight::SaveGame::newRecord();
-    record.Score = gm->score;
-    record.HighScore = gm->highScore;
-    record.SkillPointsCurrent = gm->SkillPoint;
-    record.SkillPointsTotal = gm->SkillPointTotal;
+    record.Score = live.score();
+    record.HighScore = live.highScore();
+    record.SkillPointsCurrent = live.skillPoint();
+    record.SkillPointsTotal = live.skillPointTotal();
     for (size_t i = 0; i < dashlight::SaveGame::UpgradeFlagCount && i < Upgrades.size(); ++i)
         if (Upgrades[i]) (*record.UnlockedUpgrades)[i] = Upgrades[i]->Unlocked;
 
     record.StarchartSaveData.emplace();
-    for (const StarchartObjectData& entry : gm->StarchartData) record.StarchartSaveData->push_back(entry);
+    for (const StarchartObjectData& entry : live.starchart()) record.StarchartSaveData->push_back(entry);
 
-    if (AnalyticsManager* am = AnalyticsManager::GetAnalyticsManager) record.GameCount = am->GameCount;
+    if (live.hasRunCount()) record.GameCount = live.gameCount();
 
     SaveToFile(Path, record);
 }
