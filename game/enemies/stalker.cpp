@@ -7,9 +7,18 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/basic_enemy.h"
+#include "game/flow/observer.h"
 #include "game/player/player.h"
 
 namespace dashlight {
+
+namespace {
+// Every hub aims the growing stalker at the figure when a jump starts and lets it pounce to that aim
+// when the jump ends (after the hub's slow motion).
+[[maybe_unused]] const bool aimsAtJumps =
+    Observer::AddReaction(Notifications::JumpStart, &Stalker::SetTarget) &&
+    Observer::AddReaction(Notifications::JumpEnd, &Stalker::Reposition);
+}  // namespace
 
 void Stalker::onStart() {
     if (Matured) return;

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
-#include "game/enemies/stalker.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/upgrades/chain_dash.h"
@@ -31,6 +30,25 @@ void Observer::fields(engine::Fields<Observer>& f) {
     f("OnGameOver", &Observer::OnGameOver)("OnKill", &Observer::OnKill);
 }
 
+namespace {
+// The reactions added with AddReaction, by moment. Built on first use, so a reaction added by a
+// static initializer elsewhere finds it ready.
+std::vector<std::pair<Notifications, void (*)()>>& reactions() {
+    static std::vector<std::pair<Notifications, void (*)()>> list;
+    return list;
+}
+}  // namespace
+
+bool Observer::AddReaction(Notifications notification, void (*reaction)()) {
+    reactions().emplace_back(notification, reaction);
+    return true;
+}
+
+void Observer::RunReactions(Notifications notification) {
+    for (const auto& [moment, reaction] : reactions())
+        if (moment == notification) reaction();
+}
+
 void Observer::onCreate() { GetObserver = this; }
 
 void Observer::onDestroy() {
@@ -41,12 +59,12 @@ void Observer::Notify(Notifications notification) {
     switch (notification) {
         case Notifications::JumpStart:
             OnJumpStart.invoke();
-            Stalker::SetTarget();
+            RunReactions(notification);
             break;
         case Notifications::JumpEnd:
             OnJumpEnd.invoke();
             ChaindashTimeScale();
-            Stalker::Reposition();
+            RunReactions(notification);
             break;
         case Notifications::GameOver:
             OnGameOver.invoke();

@@ -2,7 +2,8 @@
 // The game scene's notification hub. The figure and the enemies call Notify; the hub runs the
 // listener lists set on its scene object (upgrade assets whose Execute hooks that moment, plus any
 // calls added from code) and its own fixed reactions: the chain-dash slow motion and the stalker's
-// aim at jump start and end, and the end of the run.
+// aim at jump start and end, and the end of the run. Reactions that belong to another part of the
+// game (the stalker's aim and pounce) are added by that part itself, once, with AddReaction.
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
 
     void Notify(Notifications notification);
 
+    // A reaction of every hub to one moment, run after that moment's listener lists and the hub's own
+    // reaction, in the order the reactions were added. For parts of the game that act at a moment
+    // whether or not a scene configured them; add once, at start-up.
+    static bool AddReaction(Notifications notification, void (*reaction)());
+
     void onCreate() override;
     void onDestroy() override;
 
@@ -42,6 +48,7 @@ public:
 
 private:
     void ChaindashTimeScale();
+    static void RunReactions(Notifications notification);
 };
 
 }  // namespace dashlight
