@@ -40,7 +40,6 @@ void registerAllTypes() {
     done = true;
     engine::registerPhysicsTypes();
     engine::registerPresentationTypes();
-    registerServiceTypes();
     registerGameTypes();
 }
 

@@ -9,6 +9,7 @@
 #include "game/enemies/hunter.h"
 #include "game/enemies/raybringer.h"
 #include "game/enemies/stalker.h"
+#include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/persistence/save_manager.h"
 #include "game/flow/observer.h"
@@ -147,6 +148,7 @@ void registerTutorial(engine::TypeRegistry& r) {
 
 void registerGameTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    r.addComponent<AnalyticsManager>("AnalyticsManager");
     registerUpgrades(r);
     registerMenu(r);
     registerScreens(r);

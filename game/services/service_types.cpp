@@ -1,17 +1,11 @@
 #include "game/services/service_types.h"
 
-#include "engine/core/type_registry.h"
-#include "game/flow/analytics_manager.h"
 #include "game/services/advertising.h"
 #include "game/services/analytics_service.h"
 #include "game/services/game_services.h"
 #include "game/services/service_config.h"
 
 namespace dashlight {
-
-void registerServiceTypes() {
-    engine::TypeRegistry::instance().addComponent<AnalyticsManager>("AnalyticsManager");
-}
 
 bool configureServices(const std::filesystem::path& assetsDir, std::vector<std::string>& errors) {
     bool ok = ServiceConfig::load(assetsDir / "config" / "services.json", errors);

@@ -1,6 +1,6 @@
 #pragma once
-// The services' part of start-up: their component types, their configuration, where their
-// overlays are drawn, and their numbers for the exit summary.
+// The services' part of start-up: their configuration, where their overlays are drawn, and their
+// numbers for the exit summary.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,9 +12,6 @@ class World;
 }
 
 namespace dashlight {
-
-// AnalyticsManager and its fields.
-void registerServiceTypes();
 
 // Reads assets/config/services.json and hands its values to the local backends.
 bool configureServices(const std::filesystem::path& assetsDir, std::vector<std::string>& errors);

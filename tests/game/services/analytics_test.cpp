@@ -9,7 +9,7 @@
 #include "engine/platform/log.h"
 #include "game/flow/analytics_manager.h"
 #include "game/services/analytics_service.h"
-#include "game/services/service_types.h"
+#include "game/game_types.h"
 #include "services_fixture.h"
 
 using namespace dashlight;
@@ -190,7 +190,7 @@ TEST_F(Manager, GameTimeCountsScaledTimeOnlyDuringARun) {
 }
 
 TEST_F(Manager, FieldsComeFromData) {
-    registerServiceTypes();
+    registerGameTypes();
     const auto* type = engine::TypeRegistry::instance().component("AnalyticsManager");
     ASSERT_NE(type, nullptr);
     engine::LoadContext ctx;
