@@ -23,6 +23,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/star_layers.h"
 #include "game/game_types.h"
 #include "game/menu/flag_sprites.h"
 #include "game/persistence/save_manager.h"
@@ -114,11 +115,6 @@ void beforeGameFrame(engine::World& world) {
 }
 
 std::filesystem::path defaultAssetsDir() { return findAssetsFolder(); }
-
-uint32_t starLayers() {
-    static const uint32_t mask = 1u << engine::Layers::add("Stars");
-    return mask;
-}
 
 bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors,
                std::vector<std::string>* warnings) {

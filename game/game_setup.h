@@ -23,10 +23,6 @@ void registerAllTypes();
 bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors,
                std::vector<std::string>* warnings = nullptr);
 
-// Stars (everything tagged "Star") sit on their own layer, "Stars"; each enemy looks for stars under
-// it every frame, and a mask of that one layer keeps the look cheap in a crowd.
-uint32_t starLayers();
-
 // The assets folder: DASHLIGHT_ASSETS, else the one found from the binary's place (see findAssetsFolder).
 std::filesystem::path defaultAssetsDir();
 

@@ -13,7 +13,7 @@
 #include "game/enemies/enemy_kind.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/observer.h"
-#include "game/game_setup.h"
+#include "game/flow/star_layers.h"
 #include "game/player/player.h"
 #include "game/player/shake_script.h"
 #include "game/services/game_services.h"

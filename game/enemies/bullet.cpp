@@ -8,7 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/flow/game_manager.h"
-#include "game/game_setup.h"
+#include "game/flow/star_layers.h"
 #include "game/player/player.h"
 
 namespace dashlight {

@@ -14,7 +14,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
-#include "game/game_setup.h"
+#include "game/flow/star_layers.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/run_feedback.h"
