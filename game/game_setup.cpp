@@ -23,6 +23,7 @@
 #include "game/enemies/basic_enemy.h"
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/game_sprites.h"
 #include "game/game_types.h"
 #include "game/menu/flag_sprites.h"
 #include "game/persistence/save_manager.h"
@@ -124,6 +125,8 @@ uint32_t starLayers() {
 bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors,
                std::vector<std::string>* warnings) {
     registerAllTypes();
+    // The game's sprites come first: everything after may draw them or name them in data.
+    registerGameSprites(engine::SpriteLibrary::instance());
     size_t before = errors.size();
     configureServices(assetsDir, errors);
     attachServiceOverlays(&world);

@@ -20,6 +20,7 @@
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_types.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_rect.h"
+#include "game/game_sprites.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -72,6 +74,7 @@ TEST_P(DemoScreenshot, ShowsEverythingAndSavesAPng) {
     Display d;
     std::string err;
     ASSERT_TRUE(d.open(headless(width, height), &err)) << err;
+    dashlight::registerGameSprites(SpriteLibrary::instance());
     World w;
     w.onRender = [&] { d.render(w); };
     w.createObject("Demo")->addComponent<PresentationDemo>();
@@ -209,6 +212,7 @@ struct FillFixture : ::testing::Test {
     World w;
     Image* img = nullptr;
     void SetUp() override {
+        dashlight::registerGameSprites(SpriteLibrary::instance());
         auto* c = w.createObject("Canvas")->addComponent<Canvas>();
         c->scaleWithScreen = false;
         GameObject* o = w.createObject("Fill", &c->gameObject());
