@@ -9,12 +9,14 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/game_sprites.h"
 
 using namespace engine;
 
@@ -25,6 +27,8 @@ struct Scene {
     World world;
 
     explicit Scene(int sprites, int widgets) {
+        // The shapes are the game's.
+        dashlight::registerGameSprites(SpriteLibrary::instance());
         DisplayOptions o;
         o.headless = true;
         o.width = 1280;

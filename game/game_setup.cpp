@@ -24,6 +24,7 @@
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/star_layers.h"
+#include "game/game_sprites.h"
 #include "game/game_types.h"
 #include "game/menu/flag_sprites.h"
 #include "game/persistence/save_manager.h"
@@ -119,6 +120,8 @@ std::filesystem::path defaultAssetsDir() { return findAssetsFolder(); }
 bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std::vector<std::string>& errors,
                std::vector<std::string>* warnings) {
     registerAllTypes();
+    // The game's sprites come first: everything after may draw them or name them in data.
+    registerGameSprites(engine::SpriteLibrary::instance());
     size_t before = errors.size();
     configureServices(assetsDir, errors);
     attachServiceOverlays(&world);

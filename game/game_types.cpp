@@ -51,6 +51,7 @@
 #include "game/player/simple_camera_follow.h"
 #include "game/player/player_follow.h"
 #include "game/ui/loading_manager.h"
+#include "game/ui/presentation_demo.h"
 #include "game/menu/localization_manager.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/menu_control.h"
@@ -123,6 +124,7 @@ void registerScreens(engine::TypeRegistry& r) {
     r.addComponent<PlayerFollow>("PlayerFollow");
     r.addComponent<LoadingManager>("LoadingManager");
     r.addComponent<UIManager>("UIManager");
+    r.addComponent<PresentationDemo>("PresentationDemo");
 }
 void registerFlow(engine::TypeRegistry& r) {
     r.addComponent<Observer>("Observer");

@@ -5,7 +5,6 @@
 #include "engine/audio/music_tracks.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/camera.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
@@ -35,7 +34,6 @@ void registerPresentationTypes() {
     r.addComponent<AudioListener>("AudioListener");
     r.addComponent<AudioSource>("AudioSource");
     r.addComponent<MusicTracks>("MusicTracks");
-    r.addComponent<PresentationDemo>("PresentationDemo");
 }
 
 }  // namespace engine

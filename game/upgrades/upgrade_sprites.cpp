@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/sprite_library.h"
+#include "game/game_sprites.h"
 
 namespace dashlight {
 
@@ -54,6 +55,8 @@ void EnsureUpgradeSprites() {
     static bool made = false;
     if (made) return;
     made = true;
+    // The copies are tinted from the game's own sprites.
+    registerGameSprites(engine::SpriteLibrary::instance());
     const engine::Color gold{1.0f, 0.78f, 0.3f, 1}, paleGold{1.0f, 0.92f, 0.6f, 1};
     const engine::Color steel{0.45f, 0.55f, 0.7f, 1}, cyan{0.5f, 0.9f, 1.0f, 1};
     const engine::Color gray{0.42f, 0.45f, 0.52f, 0.8f};

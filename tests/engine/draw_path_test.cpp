@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/game_sprites.h"
 
 using namespace engine;
 
@@ -56,6 +57,8 @@ class DrawPath : public ::testing::TestWithParam<bool> {
     int width = 0, height = 0;
 
     void SetUp() override {
+        // The big soft glow is one of the game's sprites.
+        dashlight::registerGameSprites(SpriteLibrary::instance());
         const bool software = GetParam();
         if (software) setenv("SDL_RENDER_DRIVER", "software", 1);
         DisplayOptions o;
@@ -134,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, DrawPath, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
 
 TEST(SoftwareScaledCopies, MadeOnceTheSizeHoldsStillAndDrawnLikeTheScaledTexture) {
+    dashlight::registerGameSprites(SpriteLibrary::instance());
     World w;
     GameObject* cam = w.createObject("Camera");
     cam->setTag("MainCamera");

@@ -1,11 +1,7 @@
-// The headless screen (sizes, orientation, screenshots of the demo scene), every presentation
-// component from scene data, fills and the font's error.
+// The headless screen (sizes, orientation), every presentation component from scene data, fills and
+// the font's error.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,12 +10,12 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/display.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_types.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -29,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_rect.h"
+#include "game/game_sprites.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -63,54 +60,6 @@ TEST(Display, OrientationFollowsTheShapeOfTheSurface) {
     EXPECT_EQ(d.orientation(), ScreenOrientation::LandscapeLeft);
 }
 
-// Runs the demo scene on a headless surface and keeps its screenshot for people to look at
-// (demo-WxH.png beside the test binary).
-class DemoScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {};
-
-TEST_P(DemoScreenshot, ShowsEverythingAndSavesAPng) {
-    auto [width, height] = GetParam();
-    Display d;
-    std::string err;
-    ASSERT_TRUE(d.open(headless(width, height), &err)) << err;
-    World w;
-    w.onRender = [&] { d.render(w); };
-    w.createObject("Demo")->addComponent<PresentationDemo>();
-    for (int i = 0; i < 20; ++i) w.frame(1.0 / 60);
-
-    EXPECT_FALSE(w.findAll<SpriteRenderer>().empty());
-    EXPECT_FALSE(w.findAll<LineRenderer>().empty());
-    ASSERT_FALSE(w.findAll<ParticleBurst>().empty());
-    EXPECT_GT(w.findAll<ParticleBurst>()[0]->aliveCount(), 0u);
-    for (auto* t : w.findAll<Text>()) EXPECT_FALSE(t->text.empty() && !t->showCaret);
-    EXPECT_FALSE(w.findAll<Button>().empty());
-    EXPECT_FALSE(w.findAll<InputField>().empty());
-
-    std::string file = "demo-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-    ASSERT_TRUE(d.saveScreenshot(file, &err)) << err;
-    SDL_Surface* png = IMG_Load(file.c_str());
-    ASSERT_NE(png, nullptr) << IMG_GetError();
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(png);
-    ASSERT_NE(argb, nullptr);
-    EXPECT_EQ(argb->w, width);
-    EXPECT_EQ(argb->h, height);
-    std::set<uint32_t> colours;
-    size_t white = 0;
-    for (int y = 0; y < argb->h; y += 2)
-        for (int x = 0; x < argb->w; x += 2) {
-            uint32_t p = static_cast<const uint32_t*>(argb->pixels)[static_cast<size_t>(y) * argb->pitch / 4 + x];
-            colours.insert(p);
-            white += (p & 0xFFFFFF) == 0xFFFFFF;
-        }
-    SDL_FreeSurface(argb);
-    // Glows, gradients and text: thousands of colours, and the white of the text and the figure.
-    EXPECT_GT(colours.size(), 2000u);
-    EXPECT_GT(white, 500u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot,
-                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(720, 1280)));
-
 TEST(PresentationTypes, EveryComponentLoadsFromSceneData) {
     registerPresentationTypes();
     World w;
@@ -144,8 +93,7 @@ TEST(PresentationTypes, EveryComponentLoadsFromSceneData) {
           {"type": "Text", "text": "Play", "fontSize": 48, "bold": true, "alignment": "MiddleCenter"}]}]},
         {"name": "Name", "components": [
           {"type": "InputField", "characterLimit": 5, "text": "Ångström", "textComponent": "Canvas/Name/Text"}],
-         "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]},
-      {"name": "Demo", "active": false, "components": [{"type": "PresentationDemo"}]}
+         "children": [{"name": "Text", "components": [{"type": "Text"}]}]}]}
     ]})"));
     w.scenes().loadScene(0);
     ASSERT_FALSE(w.scenes().failed()) << w.scenes().loadErrors()[0];
@@ -209,6 +157,7 @@ struct FillFixture : ::testing::Test {
     World w;
     Image* img = nullptr;
     void SetUp() override {
+        dashlight::registerGameSprites(SpriteLibrary::instance());
         auto* c = w.createObject("Canvas")->addComponent<Canvas>();
         c->scaleWithScreen = false;
         GameObject* o = w.createObject("Fill", &c->gameObject());

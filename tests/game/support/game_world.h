@@ -1,6 +1,6 @@
 #pragma once
-// A small game world for tests: every game type registered, a fresh data folder, the build flavour
-// and the service backends the test picks (restored afterwards), and frames that pump the
+// A small game world for tests: every game type and sprite registered, a fresh data folder, the build
+// flavour and the service backends the test picks (restored afterwards), and frames that pump the
 // advertising platform the way the game loop does. Build the objects a test needs in code, or
 // register small scenes from JSON and load them.
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/sprite_library.h"
 #include "game/game_setup.h"
+#include "game/game_sprites.h"
 #include "game/services/advertising.h"
 #include "game/services/game_services.h"
 #include "game/services/service_config.h"
@@ -33,6 +35,7 @@ class GameWorldTest : public ::testing::Test {
 
     void SetUp() override {
         registerAllTypes();
+        registerGameSprites(engine::SpriteLibrary::instance());
         previousFolder_ = engine::DataFolder::path();
         previousRelease_ = engine::BuildFlavour::isRelease();
         dir_ = std::filesystem::temp_directory_path() /

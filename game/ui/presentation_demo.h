@@ -8,25 +8,26 @@
 #include "engine/core/component.h"
 
 namespace engine {
-
 class World;
 class RenderTarget;
-class ParticleBurst;
+}  // namespace engine
+
+namespace dashlight {
 
 // Builds the demo objects into the world (the render target lives as long as the returned holder).
-std::unique_ptr<RenderTarget> buildPresentationDemo(World& world);
+std::unique_ptr<engine::RenderTarget> buildPresentationDemo(engine::World& world);
 
-class PresentationDemo : public Component {
-public:
+class PresentationDemo : public engine::Component {
+  public:
     PresentationDemo();
     ~PresentationDemo() override;
     void onCreate() override;
     // Throws a new burst of sparks every 0.4 s, so any frame of the demo shows some fresh ones.
     void onUpdate() override;
 
-private:
-    std::unique_ptr<RenderTarget> sector_;
+  private:
+    std::unique_ptr<engine::RenderTarget> sector_;
     double nextBurst_ = 0.4;
 };
 
-}  // namespace engine
+}  // namespace dashlight

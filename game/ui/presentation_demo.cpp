@@ -1,4 +1,4 @@
-#include "engine/render/demo_scene.h"
+#include "game/ui/presentation_demo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 
-namespace engine {
+namespace dashlight {
+
+using namespace engine;
 
 namespace {
 
@@ -30,8 +32,8 @@ const Color kMagenta{1.0f, 0.35f, 0.85f, 1};
 const Color kAmber{1.0f, 0.62f, 0.2f, 1};
 const Color kPanel{0.06f, 0.09f, 0.18f, 0.86f};
 
-SpriteRenderer* sprite(World& w, const char* name, const char* path, Vec2 pos, float scale, Color c, bool additive,
-                       const char* layer = "Default", int order = 0, float rotation = 0) {
+SpriteRenderer* sprite(World& w, const char* name, const char* path, Vec2 pos, float scale, Color c,
+                       bool additive, const char* layer = "Default", int order = 0, float rotation = 0) {
     GameObject* o = w.createObject(name);
     o->transform().setPosition(Vec3(pos, 0));
     o->transform().setLocalScale({scale, scale, 1});
@@ -111,7 +113,8 @@ Color darkSector(Vec2 uv, const Material& m) {
     float dark = m.getFloat("darkness", 0.85f);
     float soft = m.getFloat("softness", 0.08f);
     Vec2 q{uv.x * 2 - 1, uv.y * 2 - 1};
-    float ragged = 0.55f * valueNoise(q * 3 + Vec2(7.3f, 1.9f)) + 0.25f * valueNoise(q * 7 + Vec2(2.1f, 5.7f));
+    float ragged =
+        0.55f * valueNoise(q * 3 + Vec2(7.3f, 1.9f)) + 0.25f * valueNoise(q * 7 + Vec2(2.1f, 5.7f));
     float edge = clamp01((0.98f - std::sqrt(q.x * q.x + q.y * q.y) - ragged * 0.3f) / 0.35f);
     float body = edge * edge * (3 - 2 * edge);
     float clear = 0;
@@ -126,27 +129,44 @@ Color darkSector(Vec2 uv, const Material& m) {
     return {std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), std::min(1.0f, a + 0.08f * rim)};
 }
 
-}  // namespace
+// The demo's own random sequence, so every run places the dust and the hidden stars alike.
+struct DemoRandom {
+    uint32_t seed = 12345;
+    float operator()() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    }
+};
 
-std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
-    // The world is laid out to read in both orientations: a 1280x720 window shows about 17.8 x 10
-    // world units, a 720x1280 one 5.6 x 10, so the middle band holds everything that matters and
-    // the wide view adds a little on each side, clear of the HUD.
+struct Foe {
+    const char* shape;
+    Vec2 pos;
+    float size, rot;
+    Color c;
+};
+const Foe kFoes[] = {
+    {"sprites/hexagon", {-1.85f, -0.2f}, 0.8f, 10, {1, 0.32f, 0.3f, 1}},
+    {"sprites/spiky-ring", {1.55f, -1.45f}, 0.95f, 0, kMagenta},
+    {"sprites/triangle", {-0.75f, -1.8f}, 0.65f, 20, kAmber},
+    {"sprites/diamond", {1.95f, 0.25f}, 0.6f, 0, {0.5f, 1, 0.55f, 1}},
+    {"sprites/square", {-5.4f, -0.4f}, 0.7f, 30, {1, 0.85f, 0.3f, 1}},
+    {"sprites/target", {-4.6f, 2.0f}, 0.9f, 0, kCyan},
+    {"sprites/hexagon", {6.3f, -2.5f}, 0.6f, 0, {0.6f, 0.5f, 1, 1}},
+};
+// The enemy the sparks fly from: it was just hit.
+const Foe& kHitFoe = kFoes[1];
 
-    // ---- camera
+void addCamera(World& w) {
     GameObject* camObj = w.createObject("Main Camera");
     camObj->setTag("MainCamera");
     camObj->transform().setPosition({0, 0, -10});
     auto* cam = camObj->addComponent<Camera>();
     cam->orthographicSize = 5;
     cam->backgroundColor = {0.02f, 0.03f, 0.08f, 1};
+}
 
-    // ---- backdrop: a scatter of faint stars and large soft clouds of colour
-    uint32_t seed = 12345;
-    auto rnd = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+// A scatter of faint stars and large soft clouds of colour.
+void addBackdrop(World& w, DemoRandom& rnd) {
     for (int i = 0; i < 110; ++i) {
         Vec2 p{(rnd() - 0.5f) * 20, (rnd() - 0.5f) * 12};
         float s = 0.06f + rnd() * 0.12f;
@@ -155,9 +175,12 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     }
     sprite(w, "Nebula", "sprites/glow", {-3.5f, 2.0f}, 9, {0.35f, 0.15f, 0.6f, 0.35f}, true, "Background", 1);
     sprite(w, "Nebula", "sprites/glow", {3.5f, -3}, 8, {0.05f, 0.35f, 0.5f, 0.3f}, true, "Background", 1);
-    sprite(w, "Nebula", "sprites/glow-soft", {0.5f, -0.5f}, 6, {0.1f, 0.2f, 0.45f, 0.25f}, true, "Background", 1);
+    sprite(w, "Nebula", "sprites/glow-soft", {0.5f, -0.5f}, 6, {0.1f, 0.2f, 0.45f, 0.25f}, true, "Background",
+           1);
+}
 
-    // ---- a dark sector drawn by a CPU pass into a render target, over a few stars it hides
+// A dark sector drawn by a CPU pass into a render target, over a few stars it hides.
+std::unique_ptr<RenderTarget> addDarkSector(World& w, DemoRandom& rnd) {
     auto sector = std::make_unique<RenderTarget>(160, 160, "rendertargets/demo-sector", 160.0f / 3.6f);
     Material mat("Dark Sector");
     mat.setFloat("darkness", 0.92f);
@@ -171,8 +194,11 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
                "Default", -6);
     }
     sprite(w, "Dark Sector", sector->spritePath().c_str(), sectorAt, 1, Color::white(), false, "Default", -5);
+    return sector;
+}
 
-    // ---- a starchart: stars joined by glowing lines
+// A starchart: stars joined by glowing lines.
+void addStarchart(World& w) {
     const Vec2 stars[5] = {{-2.3f, 1.0f}, {-1.2f, 1.9f}, {0.2f, 1.45f}, {1.3f, 2.1f}, {2.35f, 1.2f}};
     auto* chart = w.createObject("Chart Line")->addComponent<LineRenderer>();
     for (Vec2 s : stars) chart->points.push_back(Vec3(s));
@@ -183,15 +209,18 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     for (int i = 0; i < 5; ++i) {
         Color c = Color::lerp(kCyan, kMagenta, i / 4.0f);
         sprite(w, "Star Glow", "sprites/glow", stars[i], 0.9f, {c.r, c.g, c.b, 0.55f}, true, "Default", 1);
-        sprite(w, "Star", i == 2 ? "sprites/star-large" : "sprites/star-small", stars[i], i == 2 ? 0.8f : 0.45f,
-               Color::white(), true, "Default", 2);
+        sprite(w, "Star", i == 2 ? "sprites/star-large" : "sprites/star-small", stars[i],
+               i == 2 ? 0.8f : 0.45f, Color::white(), true, "Default", 2);
     }
+}
 
-    // ---- the figure: a bright core inside a glow, its ring, its trail and the chevrons of its
-    // next dash
+// The figure: a bright core inside a glow, its ring, its trail and the chevrons of its next dash.
+void addFigure(World& w) {
     const Vec2 figure{0, -0.35f};
-    sprite(w, "Figure Glow", "sprites/glow", figure, 2.4f, {kCyan.r, kCyan.g, kCyan.b, 0.8f}, true, "Foreground");
-    sprite(w, "Figure Ring", "sprites/ring", figure, 0.9f, {kCyan.r, kCyan.g, kCyan.b, 0.9f}, true, "Foreground", 1);
+    sprite(w, "Figure Glow", "sprites/glow", figure, 2.4f, {kCyan.r, kCyan.g, kCyan.b, 0.8f}, true,
+           "Foreground");
+    sprite(w, "Figure Ring", "sprites/ring", figure, 0.9f, {kCyan.r, kCyan.g, kCyan.b, 0.9f}, true,
+           "Foreground", 1);
     sprite(w, "Figure Core", "sprites/disc", figure, 0.42f, Color::white(), false, "Foreground", 2);
     auto* trail = w.createObject("Dash Trail")->addComponent<LineRenderer>();
     trail->points = {{-2.5f, -2.0f, 0}, {-1.3f, -1.25f, 0}, Vec3(figure)};
@@ -205,31 +234,19 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     for (int i = 0; i < 3; ++i)
         sprite(w, "Dash Chevron", "sprites/chevron", figure + ahead * (0.9f + 0.38f * i), 0.44f,
                {kCyan.r, kCyan.g, kCyan.b, 0.9f - 0.25f * i}, true, "Foreground", 3, aim);
+}
 
-    // ---- enemies
-    struct Foe {
-        const char* shape;
-        Vec2 pos;
-        float size, rot;
-        Color c;
-    };
-    const Foe foes[] = {
-        {"sprites/hexagon", {-1.85f, -0.2f}, 0.8f, 10, {1, 0.32f, 0.3f, 1}},
-        {"sprites/spiky-ring", {1.55f, -1.45f}, 0.95f, 0, kMagenta},
-        {"sprites/triangle", {-0.75f, -1.8f}, 0.65f, 20, kAmber},
-        {"sprites/diamond", {1.95f, 0.25f}, 0.6f, 0, {0.5f, 1, 0.55f, 1}},
-        {"sprites/square", {-5.4f, -0.4f}, 0.7f, 30, {1, 0.85f, 0.3f, 1}},
-        {"sprites/target", {-4.6f, 2.0f}, 0.9f, 0, kCyan},
-        {"sprites/hexagon", {6.3f, -2.5f}, 0.6f, 0, {0.6f, 0.5f, 1, 1}},
-    };
-    for (const Foe& f : foes) {
+void addEnemies(World& w) {
+    for (const Foe& f : kFoes) {
         sprite(w, "Enemy Glow", "sprites/glow", f.pos, f.size * 2.2f, {f.c.r, f.c.g, f.c.b, 0.45f}, true);
         sprite(w, "Enemy", f.shape, f.pos, f.size, f.c, false, "Default", 1, f.rot);
     }
+}
 
-    // ---- a burst of sparks where something was just hit
+// A burst of sparks where something was just hit.
+void addSparks(World& w, Vec2 at) {
     GameObject* sparks = w.createObject("Sparks");
-    sparks->transform().setPosition(Vec3(foes[1].pos));
+    sparks->transform().setPosition(Vec3(at));
     auto* burst = sparks->addComponent<ParticleBurst>();
     burst->count = 28;
     burst->speedMin = 1.2f;
@@ -241,14 +258,18 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     burst->startColor = {1, 0.85f, 1, 0.8f};
     burst->endColor = {kMagenta.r, kMagenta.g, kMagenta.b, 0};
     burst->sortingLayer = "Foreground";
+}
 
-    // ---- the canvas
+GameObject* addCanvas(World& w) {
     GameObject* canvasObj = w.createObject("Canvas");
     auto* canvas = canvasObj->addComponent<Canvas>();
     canvas->referenceResolution = {1080, 1920};
     canvas->matchWidthOrHeight = 0.5f;
+    return canvasObj;
+}
 
-    // Score at the top, large and small text.
+// Score at the top, large and small text, and the round buttons in the corners.
+void addScoreAndCorners(World& w, GameObject* canvasObj) {
     GameObject* top = ui(w, canvasObj, "Score", {0.5f, 1}, {0, -40}, {560, 150});
     text(w, top, "Value", "12,480", 110, true, Color::white(), TextAlign::UpperCenter);
     GameObject* best = ui(w, canvasObj, "Best", {0.5f, 1}, {0, -165}, {700, 60});
@@ -257,8 +278,10 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     roundButton(w, canvasObj, "Pause", "sprites/icon-pause", {0, 1}, {40, -40}, 140);
     roundButton(w, canvasObj, "Sound", "sprites/icon-sound-on", {1, 1}, {-40, -40}, 140);
     roundButton(w, canvasObj, "Muted", "sprites/icon-sound-off", {1, 1}, {-40, -200}, 140);
+}
 
-    // Energy bar: a sliced track with a filled, sliced bar inside it.
+// Energy bar: a sliced track with a filled, sliced bar inside it.
+void addEnergyBar(World& w, GameObject* canvasObj) {
     GameObject* barBack = ui(w, canvasObj, "Energy", {0.5f, 1}, {0, -250}, {640, 44});
     image(barBack, "sprites/bar", {0.12f, 0.16f, 0.3f, 0.9f})->type = ImageType::Sliced;
     GameObject* barFill = w.createObject("Fill", barBack);
@@ -267,8 +290,10 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0.65f;
+}
 
-    // A cooldown ring filled radially from the top.
+// A cooldown ring filled radially from the top.
+void addCooldown(World& w, GameObject* canvasObj) {
     GameObject* cd = ui(w, canvasObj, "Cooldown", {0, 0}, {60, 330}, {150, 150});
     image(cd, "sprites/ring", {1, 1, 1, 0.18f});
     GameObject* cdFill = w.createObject("Fill", cd);
@@ -281,28 +306,22 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     GameObject* cdIcon = w.createObject("Icon", cd);
     UIRect::of(*cdIcon).stretch(42, 42, 42, 42);
     image(cdIcon, "sprites/icon-upgrade", Color::white());
+}
 
-    // The render target again, as a UI image in a framed minimap.
+// The render target again, as a UI image in a framed minimap.
+void addMinimap(World& w, GameObject* canvasObj, const RenderTarget& sector) {
     GameObject* mini = ui(w, canvasObj, "Minimap", {1, 0}, {-60, 330}, {190, 190});
     image(mini, "sprites/panel", kPanel)->type = ImageType::Sliced;
     GameObject* miniImg = w.createObject("Sector", mini);
     UIRect::of(*miniImg).stretch(14, 14, 14, 14);
-    image(miniImg, sector->spritePath().c_str(), Color::white());
+    image(miniImg, sector.spritePath().c_str(), Color::white());
     GameObject* frame = w.createObject("Frame", mini);
     UIRect::of(*frame).stretch();
     image(frame, "sprites/panel-frame", {kCyan.r, kCyan.g, kCyan.b, 0.6f})->type = ImageType::Sliced;
+}
 
-    // A panel of menu buttons with a title and a name field.
-    GameObject* panel = ui(w, canvasObj, "Menu", {0.5f, 0}, {0, 40}, {980, 270});
-    image(panel, "sprites/panel", kPanel)->type = ImageType::Sliced;
-    GameObject* title = ui(w, panel, "Title", {0, 1}, {40, -20}, {420, 60});
-    text(w, title, "Text", "Upgrades", 46, true, Color::white(), TextAlign::MiddleLeft);
-    const char* icons[] = {"sprites/icon-play", "sprites/icon-leaderboard", "sprites/icon-language", "sprites/icon-map",
-                           "sprites/icon-back"};
-    for (int i = 0; i < 5; ++i) {
-        Button* b = roundButton(w, panel, "Menu Button", icons[i], {0, 0}, {40.0f + i * 135.0f, 30}, 120);
-        if (i == 4) b->interactable = false;  // shows the disabled state
-    }
+// A name field with its text and placeholder, holding a name with accents.
+void addNameField(World& w, GameObject* panel) {
     GameObject* field = ui(w, panel, "Name", {1, 1}, {-40, -24}, {440, 76});
     image(field, "sprites/panel", {0.02f, 0.03f, 0.08f, 0.9f})->type = ImageType::Sliced;
     auto* input = field->addComponent<InputField>();
@@ -322,13 +341,57 @@ std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
     input->textComponent = fieldText;
     input->placeholder = ph;
     input->setTextWithoutNotify("Zoë Ångström");
+}
+
+// A panel of menu buttons with a title and a name field.
+void addMenuPanel(World& w, GameObject* canvasObj) {
+    GameObject* panel = ui(w, canvasObj, "Menu", {0.5f, 0}, {0, 40}, {980, 270});
+    image(panel, "sprites/panel", kPanel)->type = ImageType::Sliced;
+    GameObject* title = ui(w, panel, "Title", {0, 1}, {40, -20}, {420, 60});
+    text(w, title, "Text", "Upgrades", 46, true, Color::white(), TextAlign::MiddleLeft);
+    const char* icons[] = {"sprites/icon-play", "sprites/icon-leaderboard", "sprites/icon-language",
+                           "sprites/icon-map", "sprites/icon-back"};
+    for (int i = 0; i < 5; ++i) {
+        Button* b = roundButton(w, panel, "Menu Button", icons[i], {0, 0}, {40.0f + i * 135.0f, 30}, 120);
+        if (i == 4) b->interactable = false;  // shows the disabled state
+    }
+    addNameField(w, panel);
+}
+
+// The canvas with every widget: texts, round buttons, a sliced bar, fills, the minimap and a menu.
+void addCanvasWidgets(World& w, const RenderTarget& sector) {
+    GameObject* canvasObj = addCanvas(w);
+    addScoreAndCorners(w, canvasObj);
+    addEnergyBar(w, canvasObj);
+    addCooldown(w, canvasObj);
+    addMinimap(w, canvasObj, sector);
+    addMenuPanel(w, canvasObj);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> buildPresentationDemo(World& w) {
+    // The world is laid out to read in both orientations: a 1280x720 window shows about 17.8 x 10
+    // world units, a 720x1280 one 5.6 x 10, so the middle band holds everything that matters and
+    // the wide view adds a little on each side, clear of the HUD.
+    DemoRandom rnd;
+    addCamera(w);
+    addBackdrop(w, rnd);
+    std::unique_ptr<RenderTarget> sector = addDarkSector(w, rnd);
+    addStarchart(w);
+    addFigure(w);
+    addEnemies(w);
+    addSparks(w, kHitFoe.pos);
+    addCanvasWidgets(w, *sector);
     return sector;
 }
 
 PresentationDemo::PresentationDemo() = default;
 PresentationDemo::~PresentationDemo() = default;
 
-void PresentationDemo::onCreate() { sector_ = buildPresentationDemo(world()); }
+void PresentationDemo::onCreate() {
+    sector_ = buildPresentationDemo(world());
+}
 
 void PresentationDemo::onUpdate() {
     if (world().time().time < nextBurst_) return;
@@ -336,4 +399,4 @@ void PresentationDemo::onUpdate() {
     for (ParticleBurst* b : world().findAll<ParticleBurst>()) b->emit();
 }
 
-}  // namespace engine
+}  // namespace dashlight
