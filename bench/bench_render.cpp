@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 
 using namespace engine;
 

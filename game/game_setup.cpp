@@ -24,7 +24,7 @@
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/star_layers.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 #include "game/game_types.h"
 #include "game/menu/flag_sprites.h"
 #include "game/persistence/save_manager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/sprite_library.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 
 namespace dashlight {
 

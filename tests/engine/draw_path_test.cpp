@@ -17,7 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 
 using namespace engine;
 

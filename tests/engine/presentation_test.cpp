@@ -25,7 +25,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_rect.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 
 using namespace engine;
 using nlohmann::json;

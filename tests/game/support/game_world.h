@@ -22,7 +22,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/sprite_library.h"
 #include "game/game_setup.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 #include "game/services/advertising.h"
 #include "game/services/game_services.h"
 #include "game/services/service_config.h"

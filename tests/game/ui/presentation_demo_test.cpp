@@ -23,7 +23,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/game_setup.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 #include "game/ui/presentation_demo.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/sprite_library.h"
-#include "game/game_sprites.h"
+#include "game/art/game_sprites.h"
 
 using namespace engine;
 using dashlight::registerGameSprites;
