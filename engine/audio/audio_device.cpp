@@ -18,6 +18,11 @@ constexpr int kChannels = 24;
 AudioDevice* g_device = nullptr;
 }  // namespace
 
+struct AudioDevice::Clip {
+    synth::Sound sound;
+    Mix_Chunk* chunk = nullptr;
+};
+
 AudioDevice& AudioDevice::instance() {
     static AudioDevice d;
     g_device = &d;
@@ -119,7 +124,7 @@ bool AudioDevice::hasClip(std::string_view name) {
     return false;
 }
 
-Mix_Chunk* AudioDevice::chunk(std::string_view name) {
+AudioDevice::Clip* AudioDevice::loadedClip(std::string_view name) {
     auto it = clips_.find(std::string(name));
     if (it == clips_.end()) {
         waitForMusic();
@@ -130,12 +135,13 @@ Mix_Chunk* AudioDevice::chunk(std::string_view name) {
     if (!c.chunk && !c.sound.samples.empty())
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.sound.samples.data()),
                                     static_cast<Uint32>(c.sound.samples.size() * sizeof(int16_t)));
-    return c.chunk;
+    return c.chunk ? &c : nullptr;
 }
 
 int AudioDevice::play(std::string_view clip, std::string_view group, float volume, bool loop, float fadeIn) {
     if (!open_ && !open()) return -1;
-    Mix_Chunk* c = chunk(clip);
+    Clip* loaded = loadedClip(clip);
+    Mix_Chunk* c = loaded ? loaded->chunk : nullptr;
     if (!c) {
         bool music = false;
         for (const auto& n : synth::musicNames()) music = music || n == clip;

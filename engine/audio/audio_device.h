@@ -13,8 +13,6 @@
 
 #include "engine/audio/synth.h"
 
-struct Mix_Chunk;
-
 namespace engine {
 
 class AudioDevice {
@@ -59,11 +57,10 @@ private:
         std::string group;
         float volume = 1;
     };
-    struct Clip {
-        synth::Sound sound;
-        Mix_Chunk* chunk = nullptr;
-    };
-    Mix_Chunk* chunk(std::string_view name);
+    struct Clip;  // a synthesized sound and the mixer's chunk made from it
+    // The clip by that name with its chunk made (waiting for the music when needed); nullptr when
+    // unknown or silent.
+    Clip* loadedClip(std::string_view name);
     void waitForMusic();
     void applyVolumes();
     void applyVolume(int channel);

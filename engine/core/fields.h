@@ -6,7 +6,8 @@
 //     }
 //
 // Scene and template files then set them. An unknown field, a wrong type or a dangling reference is
-// a load error naming the file, the JSON path and what was expected.
+// a load error naming the file, the JSON path and what was expected. The field list, the codecs that
+// read each type, the load context and the by-name reference types are one family, kept together.
 #include <array>
 #include <functional>
 #include <optional>

@@ -1,5 +1,6 @@
 #pragma once
-// A scene object: a transform, a name, a tag, a layer, an active flag and its components.
+// A scene object: a transform, a name, a tag, a layer, an active flag and its components. The
+// Transform is part of its object (it lives inside it and keeps the hierarchy), so it lives here too.
 #include <memory>
 #include <string>
 #include <string_view>

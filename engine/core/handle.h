@@ -1,7 +1,8 @@
 #pragma once
 // Generational handles. Every scene object and component owns a slot in one table; a Ref holds the
 // slot's index and the generation it saw. Destroying the target bumps the generation, so an old Ref
-// reads as empty instead of dangling.
+// reads as empty instead of dangling. The table, the base class of what a handle points to and the
+// Ref itself are one small family, kept together.
 #include <cstdint>
 #include <type_traits>
 #include <vector>

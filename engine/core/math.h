@@ -1,5 +1,6 @@
 #pragma once
-// Small value types shared by every engine module: 2D/3D vectors, colours, rectangles.
+// Small value types shared by every engine module: 2D/3D vectors, colours, rectangles. A family of
+// helpers, kept together in one file.
 #include <cmath>
 #include <cstdint>
 

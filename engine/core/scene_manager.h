@@ -2,7 +2,8 @@
 // Scenes are JSON files registered by number and by name. A load replaces every object that does
 // not survive scene loads with the new scene's objects. A direct load happens at the end of the
 // current frame; a background load reads and checks the file over a few frames, reports progress,
-// and holds back the switch until activation is allowed.
+// and holds back the switch until activation is allowed. AsyncLoad, the handle of a background load,
+// is kept with it.
 #include <filesystem>
 #include <functional>
 #include <map>

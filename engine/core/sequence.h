@@ -2,6 +2,7 @@
 // Step sequences: C++20 coroutines owned by a component. A sequence yields one of four waits and is
 // resumed by the World on a later frame (or at the end of this one). It ends when its owner's object
 // is deactivated or destroyed. A sequence may co_await another Sequence, which runs to its end first.
+// The coroutine type, its state and its waits are one family, kept together.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

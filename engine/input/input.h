@@ -1,12 +1,13 @@
 #pragma once
 // Touches, the pointer, the scroll axis and keys, for one frame at a time. Events arrive from SDL
-// (through feed) or from a replay file; newFrame() turns what arrived since the last frame into this
-// frame's state. Positions are in window units, origin top-left, y down.
+// (the display translates and feeds them) or from a replay file; newFrame() turns what arrived
+// since the last frame into this frame's state. Positions are in window units, origin top-left, y down.
 //
 // A touch always shows its Began phase for a frame: when a touch (or the left button standing in for
 // touch 0) goes down and up between two frames, the release and whatever arrived after it are held
 // over to the next frame. A quick tap is then seen as Began, then Ended. Losing the focus cancels every
-// touch and lets go of the buttons, since their releases may never arrive.
+// touch and lets go of the buttons, since their releases may never arrive. Touch and InputEvent,
+// the values it hands out and takes in, are kept with it.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,6 @@
 #include <vector>
 
 #include "engine/core/math.h"
-
-union SDL_Event;
 
 namespace engine {
 
@@ -49,9 +48,6 @@ public:
 
     // ---- feeding
     void feed(const InputEvent& e);
-    // Translates an SDL event (touch, mouse, wheel, key, text, window focus). Mouse events SDL
-    // synthesizes from touches are ignored; without a touch screen the left button is touch 0.
-    void feedSdl(const SDL_Event& e, float windowWidth, float windowHeight);
     // Starts this frame: applies the events fed since the last frame (or the replay's events).
     void newFrame();
     // Frames started so far; a recording numbers its events by this count.

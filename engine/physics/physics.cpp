@@ -13,23 +13,7 @@
 
 namespace engine {
 
-// ---------------------------------------------------------------------------------------------
-// Layers
-
 namespace {
-
-struct LayerTable {
-    std::array<std::string, Layers::kCount> names;
-    LayerTable() {
-        names[0] = "Default";
-        names[1] = "Territory Colliders";
-    }
-};
-
-LayerTable& layerTable() {
-    static LayerTable t;
-    return t;
-}
 
 PhysicsCollider* recordOf(b2Fixture* f) {
     return reinterpret_cast<PhysicsCollider*>(f->GetUserData().pointer);
@@ -49,39 +33,6 @@ const b2CircleShape& circleOf(b2Fixture* f) { return *static_cast<const b2Circle
 float maxAbsScale(Vec3 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
 
 }  // namespace
-
-int Layers::index(std::string_view name) {
-    auto& names = layerTable().names;
-    for (int i = 0; i < kCount; ++i)
-        if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == name) return i;
-    return -1;
-}
-
-int Layers::add(std::string_view name) {
-    if (name.empty()) return 0;
-    if (int i = index(name); i >= 0) return i;
-    auto& names = layerTable().names;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].empty()) {
-            names[i] = std::string(name);
-            return static_cast<int>(i);
-        }
-    logError("no free layer for \"" + std::string(name) + "\": all 32 are named; using Default");
-    return 0;
-}
-
-const std::string& Layers::name(int index) {
-    static const std::string none;
-    if (index < 0 || index >= kCount) return none;
-    return layerTable().names[static_cast<size_t>(index)];
-}
-
-uint32_t Layers::mask(std::initializer_list<std::string_view> names) {
-    uint32_t m = 0;
-    for (auto n : names)
-        if (int i = index(n); i >= 0) m |= 1u << i;
-    return m;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Bodies and colliders

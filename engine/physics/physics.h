@@ -12,7 +12,8 @@
 // destroyed), the leaving side hears nothing. Colliders of destroyed objects take no part in contacts
 // or queries from the moment destroy() is called.
 //
-// Queries see the transforms as they are now, and return colliders in a stable order.
+// Queries see the transforms as they are now, and return colliders in a stable order. The records
+// the queries return (CastHit, RaycastHit3D) are kept with them.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/layers.h"
 
 namespace engine {
 
@@ -28,20 +30,6 @@ class World;
 class Collider;
 class Rigidbody;
 struct PhysicsImpl;
-
-// Named collision layers (0..31). Layer 0 is "Default"; "Territory Colliders" is always there; data
-// files add the rest by name.
-class Layers {
-public:
-    static int index(std::string_view name);  // -1 when unknown
-    // Returns the index (existing or new); 0 with an error in the log when all 32 are taken.
-    static int add(std::string_view name);
-    static const std::string& name(int index);  // empty when unnamed
-    // The mask of the named layers; unknown names are left out.
-    static uint32_t mask(std::initializer_list<std::string_view> names);
-    static constexpr uint32_t kAll = 0xFFFFFFFFu;
-    static constexpr int kCount = 32;
-};
 
 class SurfaceCollider;
 

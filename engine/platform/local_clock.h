@@ -1,5 +1,6 @@
 #pragma once
-// The local date and time. Headless runs fix it (through set) so saves and analytics repeat.
+// The local date and time. Headless runs fix it (through set) so saves and analytics repeat. The
+// date-and-time value is kept with the clock that gives it.
 #include <cstdint>
 #include <optional>
 

@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/world.h"
+#include "engine/input/feed_sdl_event.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
@@ -318,7 +319,7 @@ bool Display::pumpEvents(Input& input) {
                 break;
             default: break;
         }
-        input.feedSdl(e, d.window_.x, d.window_.y);
+        feedSdlEvent(input, e, d.window_.x, d.window_.y);
     }
     return keepGoing;
 }

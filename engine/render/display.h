@@ -3,7 +3,7 @@
 // surface of the same size. Both draw through SDL's accelerated renderer where the machine offers
 // one (headless: a hidden window of SDL's offscreen driver on EGL); SDL's software renderer is the
 // fallback, or forced with SDL_RENDER_DRIVER=software. Layout is in window units; drawing is in
-// drawable pixels.
+// drawable pixels. Its options and the orientation values it reports are kept with it.
 #include <filesystem>
 #include <cstdint>
 #include <string>

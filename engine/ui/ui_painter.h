@@ -1,7 +1,7 @@
 #pragma once
 // What a widget needs to draw itself. Rectangles and points are in window units (origin top-left,
 // y down); the painter turns them into drawable pixels. The renderer implements it; tests can
-// record the calls instead.
+// record the calls instead. The text alignment and runs it draws are kept with it.
 #include <string_view>
 
 #include "engine/core/math.h"
