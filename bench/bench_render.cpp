@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -21,8 +22,9 @@ using namespace engine;
 namespace {
 
 struct Scene {
-    Display display;
-    World world;
+    Context context;
+    Display display{context};
+    World world{context};
 
     explicit Scene(int sprites, int widgets) {
         DisplayOptions o;

@@ -167,25 +167,31 @@ float cover(float d, float upp) { return clamp01(0.5f - d / upp); }
 
 // ---- the library
 
-SpriteLibrary& SpriteLibrary::instance() {
-    static SpriteLibrary lib;
-    return lib;
+SpriteLibrary::SpriteLibrary() = default;
+
+void SpriteLibrary::ensureBuiltIns() const {
+    // Painted on the first request, not when the library is made: most worlds a test builds never
+    // draw, and the library of each world's context would otherwise paint them all again.
+    if (builtIns_) return;
+    builtIns_ = true;
+    const_cast<SpriteLibrary*>(this)->generateBuiltIns();
 }
 
-SpriteLibrary::SpriteLibrary() { generateBuiltIns(); }
-
 const SpriteImage* SpriteLibrary::find(std::string_view path) const {
+    ensureBuiltIns();
     auto it = sprites_.find(std::string(path));
     return it == sprites_.end() ? nullptr : it->second.get();
 }
 
 SpriteImage* SpriteLibrary::findMutable(std::string_view path) {
+    ensureBuiltIns();
     auto it = sprites_.find(std::string(path));
     return it == sprites_.end() ? nullptr : it->second.get();
 }
 
 SpriteImage& SpriteLibrary::set(const std::string& path, int width, int height, std::vector<uint32_t> pixels,
                                 float pixelsPerUnit, Vec2 pivot) {
+    ensureBuiltIns();
     auto& slot = sprites_[path];
     if (!slot) slot = std::make_unique<SpriteImage>();
     SpriteImage& s = *slot;
@@ -201,6 +207,7 @@ SpriteImage& SpriteLibrary::set(const std::string& path, int width, int height, 
 }
 
 std::vector<std::string> SpriteLibrary::names() const {
+    ensureBuiltIns();
     std::vector<std::string> out;
     for (auto& [name, s] : sprites_) out.push_back(name);
     std::sort(out.begin(), out.end());

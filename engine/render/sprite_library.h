@@ -54,8 +54,8 @@ private:
 
 class SpriteLibrary {
 public:
-    // The library, with the built-in sprites drawn on first use.
-    static SpriteLibrary& instance();
+    // With the built-in sprites, painted when first asked for.
+    SpriteLibrary();
 
     const SpriteImage* find(std::string_view path) const;
     SpriteImage* findMutable(std::string_view path);
@@ -66,8 +66,9 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    SpriteLibrary();
+    void ensureBuiltIns() const;
     void generateBuiltIns();
+    mutable bool builtIns_ = false;
     std::unordered_map<std::string, std::unique_ptr<SpriteImage>> sprites_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/font_library.h"
 
 using namespace engine;
 
@@ -51,7 +53,7 @@ TEST(DrawTimes, MediansOfTheWholeRunAndOfItsEnds) {
 class DrawPath : public ::testing::TestWithParam<bool> {
   protected:
     World w;
-    Display display;
+    Display display{w.context()};
     std::vector<uint32_t> px;
     int width = 0, height = 0;
 
@@ -151,7 +153,7 @@ TEST(SoftwareScaledCopies, MadeOnceTheSizeHoldsStillAndDrawnLikeTheScaledTexture
     std::vector<std::vector<uint32_t>> frames;
     std::vector<int> made;
     {
-        Renderer2D r2d(sdl);
+        Renderer2D r2d(sdl, w.context().fonts());
         for (int i = 0; i < 3; ++i) {
             r2d.drawFrame(w, {200, 100}, {200, 100});
             SDL_RenderPresent(sdl);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -50,12 +51,13 @@ TEST(Display, OrientationFollowsTheShapeOfTheSurface) {
     EXPECT_EQ(static_cast<int>(ScreenOrientation::PortraitUpsideDown), 2);
     EXPECT_EQ(static_cast<int>(ScreenOrientation::LandscapeLeft), 3);
     EXPECT_EQ(static_cast<int>(ScreenOrientation::LandscapeRight), 4);
-    Display d;
+    Context ctx;
+    Display d(ctx);
     std::string err;
     ASSERT_TRUE(d.open(headless(720, 1280), &err)) << err;
     EXPECT_EQ(d.orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(d.windowSize(), Vec2(720, 1280));
-    EXPECT_EQ(Screen::size(), Vec2(720, 1280));
+    EXPECT_EQ(ctx.screen().size(), Vec2(720, 1280));
     d.resize(1280, 720);
     EXPECT_EQ(d.orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(d.drawableSize(), Vec2(1280, 720));
@@ -69,10 +71,10 @@ class DemoScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(DemoScreenshot, ShowsEverythingAndSavesAPng) {
     auto [width, height] = GetParam();
-    Display d;
+    World w;
+    Display d(w.context());
     std::string err;
     ASSERT_TRUE(d.open(headless(width, height), &err)) << err;
-    World w;
     w.onRender = [&] { d.render(w); };
     w.createObject("Demo")->addComponent<PresentationDemo>();
     for (int i = 0; i < 20; ++i) w.frame(1.0 / 60);
@@ -260,7 +262,7 @@ TEST_F(FillFixture, RadialFillSweepsClockwiseFromTheTop) {
 }
 
 TEST(FontLibrary, AMissingFontSaysWhatToInstall) {
-    FontLibrary& fonts = FontLibrary::instance();
+    FontLibrary fonts;
     fonts.setPaths("/nonexistent/DejaVuSans.ttf");
     EXPECT_EQ(fonts.font(20, false), nullptr);
     EXPECT_NE(fonts.error().find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << fonts.error();

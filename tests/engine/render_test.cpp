@@ -26,7 +26,7 @@ namespace {
 // pixel (100, 50).
 struct RenderFixture : ::testing::Test {
     World w;
-    Display display;
+    Display display{w.context()};
     std::vector<uint32_t> px;
     int width = 0, height = 0;
 
@@ -161,12 +161,13 @@ TEST_F(RenderFixture, ParticlesBlendSizeAndColourOverTheirLife) {
 }
 
 TEST(SpriteLibrary, BuiltInShapesAreTintableWithClearEdges) {
+    SpriteLibrary sprites;
     const char* names[] = {"sprites/glow", "sprites/ring", "sprites/disc", "sprites/star-large", "sprites/star-small",
                            "sprites/chevron", "sprites/bar", "sprites/panel", "sprites/icon-play",
                            "sprites/icon-pause", "sprites/icon-back", "sprites/icon-sound-on",
                            "sprites/icon-sound-off", "sprites/icon-close"};
     for (const char* n : names) {
-        const SpriteImage* s = SpriteLibrary::instance().find(n);
+        const SpriteImage* s = sprites.find(n);
         ASSERT_NE(s, nullptr) << n;
         ASSERT_GT(s->width, 0) << n;
         ASSERT_EQ(s->pixels.size(), static_cast<size_t>(s->width) * s->height) << n;
@@ -182,16 +183,17 @@ TEST(SpriteLibrary, BuiltInShapesAreTintableWithClearEdges) {
         // whose corners are rounded inside the sprite anyway.
         EXPECT_EQ(s->pixels[0] >> 24, 0u) << n;
     }
-    const SpriteImage* disc = SpriteLibrary::instance().find("sprites/disc");
+    const SpriteImage* disc = sprites.find("sprites/disc");
     EXPECT_EQ(disc->pixels[static_cast<size_t>(disc->height / 2) * disc->width + disc->width / 2] >> 24, 255u);
-    EXPECT_TRUE(SpriteLibrary::instance().find("sprites/panel")->hasBorder());
-    EXPECT_TRUE(SpriteLibrary::instance().find("sprites/bar")->hasBorder());
-    EXPECT_EQ(SpriteLibrary::instance().find("sprites/no-such-thing"), nullptr);
+    EXPECT_TRUE(sprites.find("sprites/panel")->hasBorder());
+    EXPECT_TRUE(sprites.find("sprites/bar")->hasBorder());
+    EXPECT_EQ(sprites.find("sprites/no-such-thing"), nullptr);
 }
 
 // The built-in recipes' pixels, all of them, as one FNV-1a hash: a faster recipe must paint the
 // very same pixels. Recomputing it after a deliberate change of look is expected.
 TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
+    SpriteLibrary sprites;
     const char* names[] = {"sprites/bar",
                            "sprites/chevron",
                            "sprites/diamond",
@@ -236,7 +238,7 @@ TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
         }
     };
     for (const char* n : names) {
-        const SpriteImage* s = SpriteLibrary::instance().find(n);
+        const SpriteImage* s = sprites.find(n);
         ASSERT_NE(s, nullptr) << n;
         mix(static_cast<uint32_t>(s->width));
         mix(static_cast<uint32_t>(s->height));
@@ -246,7 +248,8 @@ TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
 }
 
 TEST(SpriteLibrary, SmallerLevelsKeepTheirCoverage) {
-    const SpriteImage* glow = SpriteLibrary::instance().find("sprites/glow");
+    SpriteLibrary sprites;
+    const SpriteImage* glow = sprites.find("sprites/glow");
     ASSERT_GT(glow->levelCount(), 2);
     // Drawn at a quarter size, the level chosen still covers the target.
     int lv = glow->levelFor(glow->width / 4.0f, glow->height / 4.0f);
@@ -283,7 +286,8 @@ TEST(Material, NamedPropertiesOfEveryKind) {
 }
 
 TEST(RenderTarget, PassSeesUvFromTheBottomLeftAndPublishesItsSprite) {
-    RenderTarget t(4, 2, "rendertargets/test-uv");
+    SpriteLibrary sprites;
+    RenderTarget t(sprites, 4, 2, "rendertargets/test-uv");
     Material m;
     m.setFloat("blue", 0.5f);
     t.blit(m, [](Vec2 uv, const Material& mat) { return Color{uv.x, uv.y, mat.getFloat("blue"), 1}; });
@@ -294,7 +298,7 @@ TEST(RenderTarget, PassSeesUvFromTheBottomLeftAndPublishesItsSprite) {
     EXPECT_NEAR(tl.b, 0.5, 0.01);
     EXPECT_NEAR(br.r, 0.875, 0.01);
     EXPECT_NEAR(br.g, 0.25, 0.01);
-    const SpriteImage* s = SpriteLibrary::instance().find("rendertargets/test-uv");
+    const SpriteImage* s = sprites.find("rendertargets/test-uv");
     ASSERT_EQ(s, &t.sprite());
     uint64_t v = s->version;
     t.setPixel(1, 1, Color::white());
