@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/state_hash.h"
@@ -29,8 +30,8 @@
 #include "game/game_setup.h"
 #include "game/persistence/save_manager.h"
 #include "game/player/auto_player.h"
-#include "game/services/advertising.h"
 #include "game/player/camera_follow.h"
+#include "game/services/advertising.h"
 
 namespace dashlight {
 
@@ -66,7 +67,7 @@ void printSummary(engine::World& world, long frames) {
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(engine::stateHash(world)));
     s["hash"] = hash;
     // The time spent drawing and showing frames, from the steady clock (not the virtual one).
-    if (engine::Display* display = engine::Display::current()) {
+    if (engine::Display* display = world.context().display()) {
         auto round2 = [](double v) { return std::round(v * 100) / 100; };
         engine::DrawTimes::Summary d = display->drawTimes().summary();
         s["draw"] = {{"renderer", d.frames > 0 ? display->rendererName() : std::string("none")},
@@ -101,11 +102,19 @@ void applyProcessOptions(const AppOptions& opt, engine::Log& log) {
     if (opt.quiet) log.setEcho(false);
     if (!opt.dataDir.empty()) engine::DataFolder::set(opt.dataDir);
     if (opt.release) engine::BuildFlavour::setRelease(*opt.release);
+    engine::Random::global().setSeed(opt.seed);
+}
+
+// The local advertising backend of the run's context, as the command line asks.
+void configureAdvertising(const AppOptions& opt, engine::Context& context) {
+    auto* ads = dynamic_cast<LocalAdvertising*>(&Advertising::of(context));
+    if (!ads) return;
+    if (auto outcome = parseAdOutcome(opt.ads)) ads->setOutcome(*outcome);
+    // Nobody is there to close a test advertisement in these runs.
+    if (opt.headless || opt.autoplay) ads->setAutoClose(3.0);
     // This machine has no advertising network: a release build's requests fail to load as they
     // would off line, and only the development flavour shows the test advertisement.
-    if (auto* ads = dynamic_cast<LocalAdvertising*>(&Advertising::instance()))
-        ads->setOffline(engine::BuildFlavour::isRelease());
-    engine::Random::global().setSeed(opt.seed);
+    ads->setOffline(engine::BuildFlavour::isRelease());
 }
 
 // A window run needs a display to open its window on.
@@ -390,13 +399,16 @@ int runGame(const AppOptions& opt) {
     engine::DataFolderLock folderLock;
     if (!openDataFolder(opt, log, folderLock)) return 1;
 
-    engine::World world;
+    // The one context of the run: every world and the display share its services.
+    engine::Context context;
+    configureAdvertising(opt, context);
+    engine::World world(context);
     int scene = opt.scene;
     if (!startReplay(opt, world, scene)) return 2;
     double frameTime = chooseFrameTime(opt, world);
     int width = 0, height = 0;
     if (!chooseWindowSize(opt, world, width, height)) return 2;
-    engine::Display display;
+    engine::Display display(context);
     if (!openDisplay(opt, display, width, height)) return 3;
     if (!startRecording(opt, world, display, scene, frameTime)) return 2;
     // Headless runs repeat: the local date and time start at a fixed moment and advance with the

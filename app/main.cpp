@@ -191,10 +191,5 @@ int main(int argc, char** argv) {
     if (release) o.release = true;
     if (!size.empty()) parseSize(size, &o.width, &o.height);
     if (o.frameTime > 0) o.frameTime = std::min(o.frameTime, frameCap);
-    if (auto* ads = dynamic_cast<dashlight::LocalAdvertising*>(&dashlight::Advertising::instance())) {
-        if (auto outcome = dashlight::parseAdOutcome(o.ads)) ads->setOutcome(*outcome);
-        // Nobody is there to close a test advertisement in these runs.
-        if (o.headless || o.autoplay) ads->setAutoClose(3.0);
-    }
     return dashlight::runGame(o);
 }

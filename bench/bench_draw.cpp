@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/game_bench_setup.h"
+#include "engine/core/context.h"
 #include "engine/core/world.h"
 #include "engine/render/display.h"
 #include "game/enemies/basic_enemy.h"
@@ -99,7 +100,8 @@ double median(std::vector<double> v) {
 void BM_DrawFrame(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const int width = static_cast<int>(state.range(1)), height = width * 9 / 16;
-    Display display;
+    Context context;
+    Display display(context);
     DisplayOptions o;
     o.headless = true;
     o.width = width;
@@ -110,7 +112,7 @@ void BM_DrawFrame(benchmark::State& state) {
         state.SkipWithError(err.c_str());
         return;
     }
-    World world;
+    World world(context);
     if (!setUp(state, world, which)) return;
     // The first frames make the textures and the text; the measured ones reuse them.
     for (int i = 0; i < 3; ++i) display.render(world);

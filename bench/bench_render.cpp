@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -23,12 +24,13 @@ using namespace engine;
 namespace {
 
 struct Scene {
-    Display display;
-    World world;
+    Context context;
+    Display display{context};
+    World world{context};
 
     explicit Scene(int sprites, int widgets) {
         // The shapes are the game's.
-        dashlight::registerGameSprites(SpriteLibrary::instance());
+        dashlight::registerGameSprites(context.sprites());
         DisplayOptions o;
         o.headless = true;
         o.width = 1280;

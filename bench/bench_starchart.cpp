@@ -6,6 +6,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/render_target.h"
+#include "engine/render/sprite_library.h"
 #include "game/menu/starchart_material.h"
 
 static void BM_ChartBackdropPass(benchmark::State& state) {
@@ -21,7 +22,8 @@ static void BM_ChartBackdropPass(benchmark::State& state) {
     chart.material().setVectorArray("_Points", points);
     chart.material().setFloatArray("_IsStar", stars);
     chart.material().setInt("_PointCount", n);
-    engine::RenderTarget target(192, 108);
+    engine::SpriteLibrary sprites;
+    engine::RenderTarget target(sprites, 192, 108);
     const engine::Rect view{-30, -20, 60, 40};
     for (auto _ : state) {
         const dashlight::StarchartMaterial::Pass pass = chart.Prepare(false);

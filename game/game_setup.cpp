@@ -7,6 +7,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/core/json_file.h"
 #include "engine/core/load_rules.h"
 #include "engine/core/scene_manager.h"
@@ -31,8 +32,8 @@
 #include "game/player/player.h"
 #include "game/services/advertising.h"
 #include "game/services/service_types.h"
-#include "game/upgrades/upgrade_sprites.h"
 #include "game/ui/run_summary.h"
+#include "game/upgrades/upgrade_sprites.h"
 
 namespace dashlight {
 
@@ -105,14 +106,14 @@ void readSceneList(const std::filesystem::path& assetsDir, engine::World& world,
         world.scenes().registerScene(number, name, file);
         registered.insert(number);
     }
-    engine::LoadRules::instance().scenes = registered;
+    world.context().loadRules().scenes = registered;
 }
 
 }  // namespace
 
 void beforeGameFrame(engine::World& world) {
     // Advertisement events reach their handlers here, on the frame loop, by real time.
-    Advertising::instance().pump(world.time().unscaledTime);
+    Advertising::of(world.context()).pump(world.time().unscaledTime);
 }
 
 std::filesystem::path defaultAssetsDir() { return findAssetsFolder(); }
@@ -121,10 +122,10 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
                std::vector<std::string>* warnings) {
     registerAllTypes();
     // The game's sprites come first: everything after may draw them or name them in data.
-    registerGameSprites(engine::SpriteLibrary::instance());
+    registerGameSprites(world.context().sprites());
     size_t before = errors.size();
-    configureServices(assetsDir, errors);
-    attachServiceOverlays(&world);
+    configureServices(world.context(), assetsDir, errors);
+    attachServiceOverlays(world);
     // Enemies never act on touching each other; skipping those pairs keeps crowded frames cheap.
     int enemies = engine::Layers::add("Enemies");
     world.physics().setLayerCollision(enemies, enemies, false);
@@ -140,11 +141,11 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
     }
     // From here on a name in the data must resolve: the layers above are the whole layer table, the
     // sprites and sounds are the ones the game makes, the scenes the ones the list names.
-    engine::LoadRules& rules = engine::LoadRules::instance();
+    engine::LoadRules& rules = world.context().loadRules();
     rules.reset();
-    EnsureFlagSprites();
-    EnsureUpgradeSprites();
-    auto sprites = engine::SpriteLibrary::instance().names();
+    EnsureFlagSprites(world.context().sprites());
+    EnsureUpgradeSprites(world.context().sprites());
+    auto sprites = world.context().sprites().names();
     rules.sprites = std::set<std::string>(sprites.begin(), sprites.end());
     rules.sounds =
         std::set<std::string>(engine::synth::effectNames().begin(), engine::synth::effectNames().end());
@@ -162,7 +163,7 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
         if (std::filesystem::is_directory(assetsDir / "templates"))
             templateFiles = engine::TemplateLibrary::namesInFolder(assetsDir / "templates");
         rules.templateNames.assign(templateFiles.begin(), templateFiles.end());
-        engine::AssetLibrary::instance().loadFolder(
+        world.context().assets().loadFolder(
             assetsDir / "data", errors,
             [&templateFiles](const std::string& n) { return templateFiles.count(n) != 0; });
     }
@@ -191,7 +192,7 @@ bool setupGame(const std::filesystem::path& assetsDir, engine::World& world, std
 
 int runsEnded() { return GameManager::runsHandedOver; }
 
-void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
+void addGameSummary(engine::World& world, nlohmann::ordered_json& summary) {
     if (const GameManager* gm = GameManager::GetGameManager) {
         summary["gameState"] = gm->gameState;
         summary["sessionScore"] = gm->sessionScore;
@@ -221,7 +222,7 @@ void addGameSummary(engine::World&, nlohmann::ordered_json& summary) {
     summary["bossesSlain"] = BasicEnemy::bossesSlainTotal;
     summary["saves"] = {{"written", SaveManager::savesWritten}, {"failed", SaveManager::savesFailed}};
     summary["summaryCards"] = RunSummary::cardsShown;
-    addServiceSummary(summary);
+    addServiceSummary(world.context(), summary);
 }
 
 }  // namespace dashlight

@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 
 namespace {
 constexpr int kChannels = 24;
-AudioDevice* g_device = nullptr;
 }  // namespace
 
 struct AudioDevice::Clip {
@@ -23,19 +22,17 @@ struct AudioDevice::Clip {
     Mix_Chunk* chunk = nullptr;
 };
 
-AudioDevice& AudioDevice::instance() {
-    static AudioDevice d;
-    g_device = &d;
-    return d;
+AudioDevice::AudioDevice(Mixers& mixers) : mixers_(mixers) {
+    mixers_.setDevice(this);
 }
 
 AudioDevice::~AudioDevice() {
     close();
-    g_device = nullptr;
+    mixers_.setDevice(nullptr);
 }
 
 void AudioDevice::volumesChanged() {
-    if (g_device && g_device->open_) g_device->applyVolumes();
+    if (open_) applyVolumes();
 }
 
 bool AudioDevice::open() {
@@ -107,7 +104,7 @@ void AudioDevice::close() {
 
 void AudioDevice::applyVolume(int ch) {
     const Voice& v = voices_[static_cast<size_t>(ch)];
-    float g = std::clamp(v.volume * Mixer::groupGain(v.group), 0.0f, 1.0f);
+    float g = std::clamp(v.volume * mixers_.groupGain(v.group), 0.0f, 1.0f);
     Mix_Volume(ch, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The sound output, through SDL2_mixer: synthesized clips (the music tracks and the effects) played
-// on channels, each channel in a mixer group whose gain the Mixer parameters set. The device opens
+// on channels, each channel in a mixer group whose gain the context's mixers set. The device opens
 // on first use (or when the display opens); headless runs and CI get SDL's dummy driver, and with
 // no device at all it logs one warning and stays silent, while the mixer parameters keep working.
 #include <atomic>
@@ -15,9 +15,12 @@
 
 namespace engine {
 
+class Mixers;
+
 class AudioDevice {
 public:
-    static AudioDevice& instance();
+    // Plays at the gains the mixers give; they tell it of every change.
+    explicit AudioDevice(Mixers& mixers);
     // Whether music is synthesized when the device opens (on by default). Off, music voices are
     // silent; effects still play.
     static void setMusicEnabled(bool on) { musicEnabled_ = on; }
@@ -46,12 +49,11 @@ public:
     // The clips that can be played: the music track names and the effect names.
     static bool hasClip(std::string_view name);
 
-    // The mixer tells the device after every volume change.
-    static void volumesChanged();
+    // The mixers tell the device after every volume change.
+    void volumesChanged();
 
 private:
     static inline bool musicEnabled_ = true;
-    AudioDevice() = default;
     struct Voice {
         uint32_t generation = 0;
         std::string group;
@@ -66,6 +68,7 @@ private:
     void applyVolume(int channel);
     bool decode(int voice, int& channel) const;
 
+    Mixers& mixers_;
     bool open_ = false, tried_ = false;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     std::vector<synth::Sound> pendingMusic_;

@@ -1,27 +1,30 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
 void AudioSource::play(float fadeIn) {
-    AudioDevice& m = AudioDevice::instance();
+    AudioDevice& m = context().audio();
     m.stop(voice_);
     voice_ = m.play(clip, group, volume, loop, fadeIn);
     appliedVolume_ = volume;
 }
 
 void AudioSource::stop(float fadeOut) {
-    AudioDevice::instance().stop(voice_, fadeOut);
+    context().audio().stop(voice_, fadeOut);
     if (fadeOut <= 0) voice_ = -1;
 }
 
-bool AudioSource::isPlaying() const { return AudioDevice::instance().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return context().audio().isPlaying(voice_);
+}
 
 void AudioSource::setVolume(float v) {
     volume = v;
     appliedVolume_ = v;
-    AudioDevice::instance().setVolume(voice_, v);
+    context().audio().setVolume(voice_, v);
 }
 
 void AudioSource::onEnable() {

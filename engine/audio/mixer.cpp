@@ -2,73 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 
-#include "engine/audio/audio_device.h"
-#include "engine/audio/synth.h"
+#include "engine/audio/mixers.h"
+#include "engine/core/context.h"
 #include "engine/platform/log.h"
 
 namespace engine {
-
-namespace {
-
-struct Registry {
-    std::map<std::string, std::unique_ptr<Mixer>, std::less<>> mixers;
-    std::map<std::string, std::string, std::less<>> parents;
-    bool listener = true;
-};
-
-void addBuiltIns(Registry& r);
-
-Registry& registry() {
-    static Registry r;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        addBuiltIns(r);
-    }
-    return r;
-}
-
-}  // namespace
-
-// The mixers live in the registry for the life of the program, so pointers to them stay valid.
-Mixer& Mixer::get(std::string_view name) {
-    Registry& r = registry();
-    if (auto it = r.mixers.find(name); it != r.mixers.end()) return *it->second;
-    auto& slot = r.mixers[std::string(name)];
-    slot.reset(new Mixer(std::string(name)));
-    return *slot;
-}
-
-Mixer* Mixer::find(std::string_view name) {
-    Registry& r = registry();
-    auto it = r.mixers.find(name);
-    return it == r.mixers.end() ? nullptr : it->second.get();
-}
-
-std::vector<std::string> Mixer::names() {
-    std::vector<std::string> out;
-    for (auto& [n, m] : registry().mixers) out.push_back(n);
-    return out;
-}
-
-namespace {
-
-// Called while the registry is first made (or reset): get() already finds it.
-void addBuiltIns(Registry& r) {
-    r.parents = {{"Music", "Master"}, {"Effects", "Master"}};
-    Mixer::get("Master").expose("MasterVolume", "Master").expose("MusicVolume", "Music").expose("EffectsVolume", "Effects");
-    // One track is heard at a time; the game crossfades between them.
-    Mixer& music = Mixer::get("Music");
-    for (const std::string& track : synth::musicNames()) {
-        r.parents[track] = "Music";
-        music.expose(track, track, track == "High Tension" ? 0.0f : Mixer::kMinusInfinity);
-    }
-}
-
-}  // namespace
 
 float Mixer::dbToGain(float db) {
     if (std::isnan(db) || db <= kSilentDb) return 0;
@@ -99,14 +38,14 @@ Mixer& Mixer::expose(std::string parameter, std::string group, float db) {
     } else {
         params_.push_back({std::move(parameter), std::move(group), db});
     }
-    AudioDevice::volumesChanged();
+    owner_.volumesChanged();
     return *this;
 }
 
 Mixer& Mixer::bindParameter(std::string parameter, std::string group) {
     if (Parameter* p = param(parameter)) {
         p->group = std::move(group);
-        AudioDevice::volumesChanged();
+        owner_.volumesChanged();
         return *this;
     }
     return expose(std::move(parameter), std::move(group));
@@ -125,7 +64,7 @@ bool Mixer::setVolume(std::string_view parameter, float db) {
     }
     if (p->db == db) return true;
     p->db = db;
-    AudioDevice::volumesChanged();
+    owner_.volumesChanged();
     return true;
 }
 
@@ -141,52 +80,15 @@ bool Mixer::getVolume(std::string_view parameter, float& db) const {
     return true;
 }
 
-void Mixer::setGroupParent(std::string group, std::string parent) {
-    registry().parents[std::move(group)] = std::move(parent);
-    AudioDevice::volumesChanged();
-}
-
-std::string Mixer::groupParent(std::string_view group) {
-    if (group == "Master" || group.empty()) return {};
-    Registry& r = registry();
-    auto it = r.parents.find(group);
-    return it == r.parents.end() ? std::string("Master") : it->second;
-}
-
-float Mixer::groupGain(std::string_view group) {
-    Registry& r = registry();
-    if (!r.listener) return 0;
-    float g = 1;
-    std::string at(group.empty() ? "Master" : group);
-    // A few levels at most; the bound stops a cycle someone set up by mistake.
-    for (int depth = 0; depth < 16 && !at.empty(); ++depth) {
-        for (auto& [name, m] : r.mixers)
-            for (const Parameter& p : m->params_)
-                if (p.group == at) g *= dbToGain(p.db);
-        at = groupParent(at);
+bool FieldCodec<Mixer*>::read(const json& j, Mixer*& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
     }
-    return g;
-}
-
-void Mixer::setListenerActive(bool on) {
-    Registry& r = registry();
-    if (r.listener == on) return;
-    r.listener = on;
-    AudioDevice::volumesChanged();
-}
-
-bool Mixer::listenerActive() { return registry().listener; }
-
-void Mixer::resetAll() {
-    Registry& r = registry();
-    // The mixers themselves stay (fields may point at them); only their parameters go.
-    for (auto& [name, m] : r.mixers) {
-        m->params_.clear();
-        m->warned_.clear();
-    }
-    r.listener = true;
-    addBuiltIns(r);
-    AudioDevice::volumesChanged();
+    if (!j.is_string()) return false;
+    out = ctx.context ? ctx.context->mixers().find(j.get<std::string>()) : nullptr;
+    if (!out) ctx.fail("no mixer named \"" + j.get<std::string>() + "\"");
+    return true;
 }
 
 }  // namespace engine

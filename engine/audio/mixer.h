@@ -2,10 +2,10 @@
 // Named audio mixers whose exposed volume parameters are in decibels (gain = 10^(dB/20); -80 dB or
 // lower, negative infinity and NaN are silence). Each parameter drives one channel group; groups
 // form a tree ("Low Tension" -> "Music" -> "Master"), and a sound plays at the product of the gains
-// of its group and every group above it, times the listener's switch. Game code reaches a mixer by
-// name, in code or from data ("musicMixer": "Music"):
+// of its group and every group above it, times the listener's switch. The context's Mixers hold
+// them; game code reaches a mixer by name, in code or from data ("musicMixer": "Music"):
 //
-//     engine::Mixer::get("Music").setVolume("Low Tension", -80);
+//     world().context().mixers().get("Music").setVolume("Low Tension", -80);
 //
 // Built in: "Master" (MasterVolume, MusicVolume, EffectsVolume on the groups Master, Music and
 // Effects) and "Music" (one parameter per music track, each driving the group of the same name,
@@ -20,18 +20,14 @@
 
 namespace engine {
 
+class Mixers;
+
 class Mixer {
 public:
     static constexpr float kSilentDb = -80.0f;
     static constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
     static float dbToGain(float db);
     static float gainToDb(float gain);  // 0 gives negative infinity
-
-    // The mixer with this name, made without parameters when missing.
-    static Mixer& get(std::string_view name);
-    // Null when no mixer has this name.
-    static Mixer* find(std::string_view name);
-    static std::vector<std::string> names();
 
     const std::string& name() const { return name_; }
 
@@ -49,34 +45,19 @@ public:
     bool getVolume(std::string_view parameter, float& db) const;
     const std::vector<Parameter>& parameters() const { return params_; }
 
-    // The older spelling, still used by game code: the "Music" mixer, whose parameters are the
-    // music tracks; bindParameter exposes a parameter (keeping its volume when it exists already);
-    // setFloat and getFloat are setVolume and getVolume.
-    static Mixer& instance() { return get("Music"); }
+    // The older spelling, still used by game code: bindParameter exposes a parameter (keeping its
+    // volume when it exists already); setFloat and getFloat are setVolume and getVolume.
     Mixer& bindParameter(std::string parameter, std::string group);
     bool setFloat(std::string_view parameter, float db) { return setVolume(parameter, db); }
     bool getFloat(std::string_view parameter, float& db) const { return getVolume(parameter, db); }
 
-    // ---- groups, across every mixer
-    // Where a group feeds into (an unknown group feeds "Master"; "Master" feeds nothing).
-    static void setGroupParent(std::string group, std::string parent);
-    static std::string groupParent(std::string_view group);
-    // The gain a sound in this group plays at: every parameter on the group and the groups above
-    // it, and the listener.
-    static float groupGain(std::string_view group);
-
-    // The listener's switch: off mutes everything, on restores the set volumes.
-    static void setListenerActive(bool on);
-    static bool listenerActive();
-
-    // Puts every mixer, group and the listener back as they were at start-up (tests).
-    static void resetAll();
-
 private:
-    explicit Mixer(std::string name) : name_(std::move(name)) {}
+    friend class Mixers;
+    Mixer(std::string name, Mixers& owner) : name_(std::move(name)), owner_(owner) {}
     Parameter* param(std::string_view name);
     const Parameter* param(std::string_view name) const;
     std::string name_;
+    Mixers& owner_;
     std::vector<Parameter> params_;
     std::vector<std::string> warned_;
 };
@@ -85,16 +66,8 @@ private:
 template <>
 struct FieldCodec<Mixer*> {
     static constexpr const char* expected = "a mixer name or null";
-    static bool read(const json& j, Mixer*& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        out = Mixer::find(j.get<std::string>());
-        if (!out) ctx.fail("no mixer named \"" + j.get<std::string>() + "\"");
-        return true;
-    }
+    // Found among the mixers of the context being loaded into.
+    static bool read(const json& j, Mixer*& out, LoadContext& ctx);
 };
 
 }  // namespace engine

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/json_file.h"
 #include "engine/core/load_rules.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
 
-AssetLibrary& AssetLibrary::instance() {
-    static AssetLibrary lib;
-    return lib;
-}
-
 Asset* AssetLibrary::add(const std::string& name, std::unique_ptr<Asset> asset) {
     Asset* raw = asset.get();
+    if (context_) raw->bindHandle(context_->handles());
     raw->assetName_ = name;
     if (auto it = assets_.find(name); it != assets_.end()) {
         order_.erase(std::remove(order_.begin(), order_.end(), it->second.get()), order_.end());
@@ -105,6 +102,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& dir, std::vector<std:
     }
     for (auto& p : pending) {
         LoadContext ctx;
+        ctx.context = context_;
         ctx.file = p.file;
         ctx.path = p.path;
         ctx.resolveAsset = [this](const std::string& n) { return find(n); };

@@ -14,9 +14,14 @@
 
 namespace engine {
 
+class Context;
+
 class AssetLibrary {
 public:
-    static AssetLibrary& instance();
+    // Field values are checked against the rules of the context (none: taken as they come).
+    explicit AssetLibrary(Context* context = nullptr) : context_(context) {}
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
     // Loads every *.json in dir. Returns false and fills errors (file, JSON path, problem) on failure.
     // templateExists, when given, makes a field that names a missing template an error (the
     // templates load after the assets, since they refer to assets).
@@ -40,6 +45,7 @@ public:
     void clear();
 
 private:
+    Context* context_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::vector<Asset*> order_;
     std::vector<std::unique_ptr<Asset>> replaced_;

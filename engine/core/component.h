@@ -12,6 +12,7 @@ class GameObject;
 class World;
 class Collider;
 struct Transform;
+class Context;
 
 class Component : public Object {
 public:
@@ -19,6 +20,8 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     World& world() const;
+    // The application's services, through the world.
+    Context& context() const;
     Transform& transform() const;
 
     // A disabled component gets no updates and no contacts; its sequences keep running (only

@@ -2,10 +2,17 @@
 
 #include <cstdio>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
+
+const LoadRules& LoadContext::rules() const {
+    // No context: nothing to check names against, so every name is taken as it comes.
+    static const LoadRules none;
+    return context ? context->loadRules() : none;
+}
 
 bool readColor(const json& j, Color& out) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
@@ -44,15 +51,14 @@ bool FieldCodec<TemplateRef>::read(const json& j, TemplateRef& out, LoadContext&
     }
     if (!j.is_string()) return false;
     out.name = j.get<std::string>();
-    if (auto& named = LoadRules::instance().templateNamed; named && !out.name.empty()) named(out.name);
+    if (auto& named = ctx.rules().templateNamed; named && !out.name.empty()) named(out.name);
     if (ctx.templateExists && !out.name.empty()) {
         // Checked once everything is read: a template may name one that comes later in the folder.
         ctx.deferred.push_back([name = out.name, where = ctx.path](LoadContext& c) {
             if (c.templateExists(name)) return;
             std::string saved = c.path;
             c.path = where;
-            c.fail("no template named \"" + name + "\"" +
-                   didYouMean(name, LoadRules::instance().templateNames));
+            c.fail("no template named \"" + name + "\"" + didYouMean(name, c.rules().templateNames));
             c.path = saved;
         });
     }
@@ -95,7 +101,7 @@ void checkValue(const FieldInfo& f, const json& value, LoadContext& ctx) {
         ctx.path = base;
         return;
     }
-    const LoadRules& rules = LoadRules::instance();
+    const LoadRules& rules = ctx.rules();
     if (value.is_number_integer()) {
         long long v = value.get<long long>();
         if (f.range && (v < f.range->first || v > f.range->second))

@@ -27,6 +27,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Context;
 using json = nlohmann::json;
 
 // References to things that are not scene objects, resolved by name.
@@ -44,6 +45,10 @@ struct SpriteRef {
 // Where a value is read from, and the references to resolve once the whole tree exists.
 class LoadContext {
 public:
+    // The context the values are read for: its rules check names, its mixers and assets resolve
+    // them. Null takes every name as it comes.
+    Context* context = nullptr;
+    const LoadRules& rules() const;
     std::string file;
     std::string path;  // JSON path of the value being read, e.g. /objects/3/components/0/fields/speed
     std::vector<std::string> errors;
@@ -164,7 +169,7 @@ struct FieldCodec<SpriteRef> {
         }
         if (!j.is_string()) return false;
         out.path = j.get<std::string>();
-        if (std::string p = LoadRules::instance().problem(RefKind::Sprite, out.path); !p.empty()) ctx.fail(p);
+        if (std::string p = ctx.rules().problem(RefKind::Sprite, out.path); !p.empty()) ctx.fail(p);
         return true;
     }
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
+#include "engine/core/world.h"
+
 namespace engine {
 
 // ---- Transform
@@ -138,6 +141,7 @@ GameObject* Transform::find(std::string_view path) const {
 // ---- GameObject
 
 GameObject::GameObject(World* w, std::string name) : world_(w), name_(std::move(name)) {
+    bindHandle(w->context().handles());
     transform_.owner = this;
 }
 
@@ -199,6 +203,9 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c, const char* ty
 // ---- Component
 
 World& Component::world() const { return *object_->world_; }
+Context& Component::context() const {
+    return object_->world_->context();
+}
 Transform& Component::transform() const { return object_->transform_; }
 
 bool Component::isActiveAndEnabled() const {

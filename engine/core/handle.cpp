@@ -2,13 +2,6 @@
 
 namespace engine::detail {
 
-HandleTable& HandleTable::instance() {
-    // Never destroyed: objects held by other statics (the asset library) are freed at exit, after a
-    // table with static storage would already be gone.
-    static HandleTable* table = new HandleTable;
-    return *table;
-}
-
 uint32_t HandleTable::acquire(Object* obj) {
     uint32_t index;
     if (!free_.empty()) {

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-LoadRules& LoadRules::instance() {
-    static LoadRules rules;
-    return rules;
-}
-
 namespace {
 
 std::string missing(const char* what, const std::string& name, const std::set<std::string>& known) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the names in data files must resolve to. The game fills these in once it knows its sprites,
 // sounds, collision and sorting layers and scenes; until then (small worlds built in tests) those
-// names are taken as they come. Like the type registry, one set of rules holds for the process.
+// names are taken as they come. Each context holds its own set.
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -16,7 +16,6 @@ namespace engine {
 enum class RefKind { None, Sprite, Sound, Scene, SortingLayer };
 
 struct LoadRules {
-    static LoadRules& instance();
 
     std::optional<std::set<std::string>> sprites;
     std::optional<std::set<std::string>> sounds;

@@ -61,13 +61,14 @@ json ObjectBases::merge(const json& base, const json& over) {
     return out;
 }
 
-void ObjectBases::resolve(json& object, const Resolve& templates, const std::string& file,
-                          const std::string& path, std::vector<std::string>& errors,
+void ObjectBases::resolve(const LoadRules& rules, json& object, const Resolve& templates,
+                          const std::string& file, const std::string& path, std::vector<std::string>& errors,
                           std::vector<std::string>& chain) {
     if (!object.is_object()) return;
     if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
         for (size_t i = 0; i < kids->size(); ++i)
-            resolve((*kids)[i], templates, file, path + "/children/" + std::to_string(i), errors, chain);
+            resolve(rules, (*kids)[i], templates, file, path + "/children/" + std::to_string(i), errors,
+                    chain);
     auto b = object.find("base");
     if (b == object.end()) return;
     if (!b->is_string()) {
@@ -77,7 +78,7 @@ void ObjectBases::resolve(json& object, const Resolve& templates, const std::str
     }
     std::string name = b->get<std::string>();
     // A template used only as a base is used all the same.
-    if (auto& named = LoadRules::instance().templateNamed; named) named(name);
+    if (auto& named = rules.templateNamed; named) named(name);
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         std::string loop;
         for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it)
@@ -90,8 +91,7 @@ void ObjectBases::resolve(json& object, const Resolve& templates, const std::str
     const json* resolved = templates(name, chain);
     if (!resolved) {
         errors.push_back(file + ": " + path + "/base: no template named \"" + name + "\"" +
-                         didYouMean(name, LoadRules::instance().templateNames) +
-                         "; expected a template name");
+                         didYouMean(name, rules.templateNames) + "; expected a template name");
         object.erase("base");
         return;
     }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct LoadRules;
+
 class ObjectBases {
   public:
     // The merged (base-free) tree of a template by name, or null when there is none. chain is the
@@ -21,9 +23,10 @@ class ObjectBases {
         std::function<const nlohmann::json*(const std::string& name, std::vector<std::string>& chain)>;
 
     // Replaces every object of the tree at object (the object itself and its children, at any depth)
-    // that names a base with its merged form. Problems go to errors as "file: path: what".
-    static void resolve(nlohmann::json& object, const Resolve& templates, const std::string& file,
-                        const std::string& path, std::vector<std::string>& errors,
+    // that names a base with its merged form. Problems go to errors as "file: path: what"; rules
+    // hear of every base named and suggest names.
+    static void resolve(const LoadRules& rules, nlohmann::json& object, const Resolve& templates,
+                        const std::string& file, const std::string& path, std::vector<std::string>& errors,
                         std::vector<std::string>& chain);
     // over laid on base, as described above ("base" itself is not copied).
     static nlohmann::json merge(const nlohmann::json& base, const nlohmann::json& over);

@@ -1,6 +1,7 @@
 #include "engine/core/object_builder.h"
 
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/load_rules.h"
 #include "engine/core/type_registry.h"
@@ -58,7 +59,7 @@ struct Walker {
         std::string layerName = str("layer", "Default");
         // A dry run (no world) only reads: a new layer name is named when the object is built.
         int layer = Layers::index(layerName);
-        if (layer < 0 && LoadRules::instance().strictLayers) {
+        if (layer < 0 && ctx.rules().strictLayers) {
             // A typo would otherwise make a new layer that nothing collides with or looks for.
             std::vector<std::string> known;
             for (int i = 0; i < Layers::kCount; ++i)
@@ -217,20 +218,21 @@ std::string pathOf(const std::string& listPath, size_t i, bool rootIsTemplate) {
     return rootIsTemplate ? listPath : listPath + "/" + std::to_string(i);
 }
 
-void setupAssets(LoadContext& ctx) {
-    ctx.resolveAsset = [](const std::string& name) { return AssetLibrary::instance().find(name); };
+void setupAssets(LoadContext& ctx, Context& context) {
+    ctx.context = &context;
+    ctx.resolveAsset = [&context](const std::string& name) { return context.assets().find(name); };
 }
 
 }  // namespace
 
-bool ObjectBuilder::check(const json& objects, const std::string& file, const std::string& jsonPath,
-                          bool rootIsTemplate, std::vector<std::string>& errors, const json* scope,
-                          std::function<bool(const std::string&)> templateExists) {
+bool ObjectBuilder::check(Context& context, const json& objects, const std::string& file,
+                          const std::string& jsonPath, bool rootIsTemplate, std::vector<std::string>& errors,
+                          const json* scope, std::function<bool(const std::string&)> templateExists) {
     LoadContext ctx;
     ctx.file = file;
     ctx.dryRun = true;
     ctx.templateExists = std::move(templateExists);
-    setupAssets(ctx);
+    setupAssets(ctx, context);
     const json& names = scope ? *scope : objects;
     ctx.specAt = [&](const std::string& p) { return specAt(names, p, rootIsTemplate); };
     Walker w{nullptr, ctx, -1, {}};
@@ -251,7 +253,7 @@ std::vector<GameObject*> ObjectBuilder::build(World& world, const json& objects,
                                               const Vec3* rootPosition, const float* rootRotation) {
     LoadContext ctx;
     ctx.file = file;
-    setupAssets(ctx);
+    setupAssets(ctx, world.context());
     std::vector<GameObject*> roots;
     world.beginBatch();
     Walker w{&world, ctx, sceneNumber, {}};

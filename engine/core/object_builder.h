@@ -18,6 +18,7 @@ namespace engine {
 
 class World;
 class GameObject;
+class Context;
 
 class ObjectBuilder {
 public:
@@ -26,8 +27,9 @@ public:
     // start below it). scope, when given, is the whole list that references may name (a scene kept in
     // parts checks each part against all of them). templateExists, when given, makes a template
     // reference to a missing template an error.
-    static bool check(const json& objects, const std::string& file, const std::string& jsonPath,
-                      bool rootIsTemplate, std::vector<std::string>& errors, const json* scope = nullptr,
+    static bool check(Context& context, const json& objects, const std::string& file,
+                      const std::string& jsonPath, bool rootIsTemplate, std::vector<std::string>& errors,
+                      const json* scope = nullptr,
                       std::function<bool(const std::string&)> templateExists = {});
     // Builds the objects into the world inside a batch, so no component runs before all exist and
     // every reference is resolved. Returns the top-level objects (empty with errors on failure).

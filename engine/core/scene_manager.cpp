@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_file.h"
 #include "engine/core/object_bases.h"
@@ -122,8 +123,8 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
         for (const Part& part : parts)
             for (size_t i = 0; i < part.count; ++i) {
                 std::vector<std::string> chain;
-                ObjectBases::resolve(out["objects"][part.first + i], resolve, part.file,
-                                     "/objects/" + std::to_string(i), errors_, chain);
+                ObjectBases::resolve(world_.context().loadRules(), out["objects"][part.first + i], resolve,
+                                     part.file, "/objects/" + std::to_string(i), errors_, chain);
             }
         ok = errors_.size() == before;
     }
@@ -133,7 +134,7 @@ bool SceneManager::readScene(int number, nlohmann::json& out) {
                              all.begin() + static_cast<long>(part.first + part.count));
         std::vector<std::string> errs;
         const TemplateLibrary& templates = world_.templates();
-        if (!ObjectBuilder::check(slice, part.file, "/objects", false, errs, &all,
+        if (!ObjectBuilder::check(world_.context(), slice, part.file, "/objects", false, errs, &all,
                                   [&templates](const std::string& n) { return templates.has(n); })) {
             errors_.insert(errors_.end(), errs.begin(), errs.end());
             ok = false;

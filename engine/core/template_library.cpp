@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/core/context.h"
 #include "engine/core/json_file.h"
 #include "engine/core/load_rules.h"
 #include "engine/core/object_bases.h"
@@ -16,7 +17,7 @@ bool TemplateLibrary::add(const std::string& name, nlohmann::json object, std::v
     std::vector<std::string> chain{name};
     size_t before = errors.size();
     ObjectBases::resolve(
-        object,
+        context_.loadRules(), object,
         [this](const std::string& n, std::vector<std::string>&) {
             return find(n) ? &find(n)->object : nullptr;
         },
@@ -25,7 +26,7 @@ bool TemplateLibrary::add(const std::string& name, nlohmann::json object, std::v
     nlohmann::json list = nlohmann::json::array({object});
     // A template may name itself (a bullet that fires bullets) or any template already known.
     auto known = [&](const std::string& n) { return n == name || has(n); };
-    if (!ObjectBuilder::check(list, file, "", true, errors, nullptr, known)) return false;
+    if (!ObjectBuilder::check(context_, list, file, "", true, errors, nullptr, known)) return false;
     templates_[name] = {file, std::move(object)};
     return true;
 }
@@ -75,7 +76,7 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
         }
         read.push_back(std::move(r));
     }
-    auto& suggested = LoadRules::instance().templateNames;
+    auto& suggested = context_.loadRules().templateNames;
     for (const std::string& n : names)
         if (std::find(suggested.begin(), suggested.end(), n) == suggested.end()) suggested.push_back(n);
     // Bases first: each template merged with its base (itself merged first), once.
@@ -90,7 +91,7 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
         if (!merged[n]) {
             merged[n] = true;
             chain.push_back(n);
-            ObjectBases::resolve(r.doc, resolve, r.file, "", errors, chain);
+            ObjectBases::resolve(context_.loadRules(), r.doc, resolve, r.file, "", errors, chain);
             chain.pop_back();
         }
         return &r.doc;
@@ -102,7 +103,7 @@ bool TemplateLibrary::loadFolder(const std::filesystem::path& dir, std::vector<s
     auto known = [&](const std::string& n) { return names.count(n) != 0 || has(n); };
     for (Read& r : read) {
         nlohmann::json list = nlohmann::json::array({r.doc});
-        if (ObjectBuilder::check(list, r.file, "", true, errors, nullptr, known))
+        if (ObjectBuilder::check(context_, list, r.file, "", true, errors, nullptr, known))
             templates_[r.name] = {r.file, std::move(r.doc)};
     }
     return errors.size() == before;

@@ -15,8 +15,12 @@
 
 namespace engine {
 
+class Context;
+
 class TemplateLibrary {
 public:
+    // Checks templates against the context's rules.
+    explicit TemplateLibrary(Context& context) : context_(context) {}
     struct Entry {
         std::string file;
         nlohmann::json object;
@@ -34,6 +38,7 @@ public:
     size_t size() const { return templates_.size(); }
 
 private:
+    Context& context_;
     std::map<std::string, Entry> templates_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_builder.h"
 #include "engine/core/scene_manager.h"
@@ -13,15 +14,20 @@
 
 namespace engine {
 
-World* World::current_ = nullptr;
-
-World::World()
-    : physics_(std::make_unique<Physics>(*this)),
+World::World(Context& context)
+    : context_(&context),
+      physics_(std::make_unique<Physics>(*this)),
       input_(std::make_unique<Input>()),
       scenes_(std::make_unique<SceneManager>(*this)),
-      templates_(std::make_unique<TemplateLibrary>()) {
-    current_ = this;
-}
+      templates_(std::make_unique<TemplateLibrary>(context)) {}
+
+World::World()
+    : ownContext_(std::make_unique<Context>()),
+      context_(ownContext_.get()),
+      physics_(std::make_unique<Physics>(*this)),
+      input_(std::make_unique<Input>()),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      templates_(std::make_unique<TemplateLibrary>(*context_)) {}
 
 World::~World() {
     // Tear down in an orderly way so components see onDisable/onDestroy and colliders leave physics
@@ -35,7 +41,6 @@ World::~World() {
     objects_.clear();
     byName_.clear();
     byTag_.clear();
-    if (current_ == this) current_ = nullptr;
 }
 
 Random& World::random() { return Random::global(); }
@@ -47,7 +52,6 @@ Random& World::random() { return Random::global(); }
 //   sequences -> queued destruction (and a pending scene switch).
 // ---------------------------------------------------------------------------------------------
 void World::frame(double dt) {
-    current_ = this;
     inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;
@@ -117,6 +121,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 void World::attachComponent(GameObject* obj, std::unique_ptr<Component> c, std::type_index type,
                             const char* typeName) {
     Component* raw = c.get();
+    raw->bindHandle(context_->handles());
     raw->object_ = obj;
     raw->typeName_ = typeName;
     obj->components_.push_back(std::move(c));

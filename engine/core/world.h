@@ -27,6 +27,7 @@ class SceneManager;
 class TemplateLibrary;
 struct TemplateRef;
 class Random;
+class Context;
 
 // The phases of one frame, in order. Tests read the order from here.
 enum class FramePhase {
@@ -43,6 +44,9 @@ enum class FramePhase {
 
 class World {
 public:
+    // A world on the application's context (the app's, shared by its worlds).
+    explicit World(Context& context);
+    // A world with a fresh context of its own (tests, tools).
     World();
     ~World();
     World(const World&) = delete;
@@ -113,6 +117,9 @@ public:
     // Called for each phase as it begins; tests use it to check the order.
     std::function<void(FramePhase)> onPhase;
 
+    // ---- the application's services
+    Context& context() const { return *context_; }
+
     // ---- modules
     Physics& physics() { return *physics_; }
     Input& input() { return *input_; }
@@ -149,9 +156,6 @@ public:
     // Between beginBatch and endBatch, the waking of what the batch added included.
     bool inBatch() const { return batchDepth_ > 0 || endingBatch_; }
     int currentFrameNumber() const { return static_cast<int>(time_.frameCount); }
-    // The World the frame is currently running (or the last one created). Gives static helpers a
-    // way in without threading a pointer through every call.
-    static World* current() { return current_; }
 
 private:
     friend class GameObject;
@@ -187,7 +191,9 @@ private:
         if (onPhase) onPhase(p);
     }
 
-    static World* current_;
+    // Declared first so it outlives everything below: objects hold handles from its table.
+    std::unique_ptr<Context> ownContext_;
+    Context* context_;
     Time time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Started components in creation order, as far as they may have an update (or late update) hook;

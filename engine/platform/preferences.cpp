@@ -7,11 +7,6 @@
 
 namespace engine {
 
-Preferences& Preferences::instance() {
-    static Preferences p;
-    return p;
-}
-
 std::filesystem::path Preferences::file() const { return DataFolder::path() / "prefs.json"; }
 
 void Preferences::reload() { loaded_ = false; }

@@ -1,7 +1,7 @@
 #pragma once
 // Stored integer preferences by key, in prefs.json in the data folder. A missing key reads 0. Every
 // write goes to disk at once, atomically. A prefs file that cannot be read is reported in the log
-// and kept aside under another name, never silently dropped.
+// and kept aside under another name, never silently dropped. The context holds the one in use.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,7 +12,6 @@ namespace engine {
 
 class Preferences {
 public:
-    static Preferences& instance();
     int getInt(const std::string& key, int fallback = 0);
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key);

@@ -1,15 +1,11 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 
 namespace engine {
-
-Camera* Camera::main() {
-    World* w = World::current();
-    return w ? main(*w) : nullptr;
-}
 
 Camera* Camera::main(const World& world) {
     auto cams = world.findAll<Camera>();
@@ -42,10 +38,10 @@ Vec2 Camera::worldToScreen(Vec2 world, Vec2 windowSize) const {
 }
 
 Vec2 Camera::screenToWorld(Vec2 screen) const {
-    return screenToWorld(screen, Screen::size());
+    return screenToWorld(screen, context().screen().size());
 }
 Vec2 Camera::worldToScreen(Vec2 world) const {
-    return worldToScreen(world, Screen::size());
+    return worldToScreen(world, context().screen().size());
 }
 
 Vec2 Camera::viewportToWorld(Vec2 v, Vec2 windowSize) const {

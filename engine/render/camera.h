@@ -28,7 +28,6 @@ class Camera : public Component {
     }
 
     // The first enabled camera tagged "MainCamera", else the first enabled camera.
-    static Camera* main();
     static Camera* main(const World& world);
 
     Vec2 screenToWorld(Vec2 screen, Vec2 windowSize) const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/context.h"
 #include "engine/core/world.h"
 #include "engine/input/feed_sdl_event.h"
 #include "engine/input/input.h"
@@ -44,6 +45,8 @@ std::string glRendererString() {
 }  // namespace
 
 struct Display::Impl {
+    explicit Impl(Context& c) : context(c) {}
+    Context& context;
     DisplayOptions opts;
     bool open = false;
     SDL_Window* window = nullptr;
@@ -77,7 +80,7 @@ struct Display::Impl {
         } else if (surface) {
             window_ = drawable_ = {float(surface->w), float(surface->h)};
         }
-        Screen::set(window_, window_.x > 0 ? drawable_.x / window_.x : 1);
+        context.screen().set(window_, window_.x > 0 ? drawable_.x / window_.x : 1);
     }
 
     bool makeHeadless(int w, int h, std::string* error) {
@@ -91,7 +94,7 @@ struct Display::Impl {
             if (error) *error = std::string("cannot make a headless surface: ") + SDL_GetError();
             return false;
         }
-        r2d = std::make_unique<Renderer2D>(renderer);
+        r2d = std::make_unique<Renderer2D>(renderer, context.fonts());
         rendererName = "software";
         updateSizes();
         return true;
@@ -136,7 +139,7 @@ struct Display::Impl {
         }
         offscreen = true;
         rendererName = info.name;
-        r2d = std::make_unique<Renderer2D>(renderer);
+        r2d = std::make_unique<Renderer2D>(renderer, context.fonts());
         updateSizes();
         return true;
     }
@@ -166,17 +169,13 @@ struct Display::Impl {
     }
 };
 
-static Display* g_current = nullptr;
-
-Display::Display() : impl_(new Impl) {}
+Display::Display(Context& context) : impl_(new Impl(context)) {}
 
 Display::~Display() {
     close();
-    if (g_current == this) g_current = nullptr;
+    if (impl_->context.display() == this) impl_->context.setDisplay(nullptr);
     delete impl_;
 }
-
-Display* Display::current() { return g_current; }
 
 bool Display::open(const DisplayOptions& o, std::string* error) {
     close();
@@ -252,13 +251,13 @@ bool Display::open(const DisplayOptions& o, std::string* error) {
             return false;
         }
         d.describeRenderer(why);
-        d.r2d = std::make_unique<Renderer2D>(d.renderer);
+        d.r2d = std::make_unique<Renderer2D>(d.renderer, d.context.fonts());
         d.updateSizes();
     }
     d.open = true;
-    g_current = this;
+    d.context.setDisplay(this);
     // Sound is optional: without a device the game plays silently (the device logs why).
-    if (o.audio) AudioDevice::instance().open();
+    if (o.audio) d.context.audio().open();
     return true;
 }
 
@@ -282,7 +281,7 @@ void Display::close() {
     if (d.initedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (d.initedEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     d.initedVideo = d.initedEvents = false;
-    if (d.open) Screen::reset();
+    if (d.open) d.context.screen().reset();
     d.open = false;
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 
 class World;
+class Context;
 class Input;
 
 struct DisplayOptions {
@@ -35,13 +36,11 @@ enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2
 
 class Display {
 public:
-    Display();
+    // Keeps the context's screen size current and is the context's display while open.
+    explicit Display(Context& context);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
-
-    // The display the app opened (nullptr in unit tests that open none).
-    static Display* current();
 
     // Opens the window or the headless surface. Without a video device and without headless, fails
     // with a message that says how to run headless.

@@ -1,4 +1,5 @@
 #include "engine/render/line_renderer.h"
+#include "engine/core/context.h"
 
 #include <SDL.h>
 
@@ -74,7 +75,7 @@ void LineRenderer::draw(Renderer2D& r, const WorldView& view) {
             idx.insert(idx.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
         }
     }
-    const SpriteImage* tex = softEdges ? SpriteLibrary::instance().find("sprites/line") : nullptr;
+    const SpriteImage* tex = softEdges ? context().sprites().find("sprites/line") : nullptr;
     r.drawTriangles(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()),
                     additive);
 }

@@ -1,4 +1,5 @@
 #include "engine/render/particle_burst.h"
+#include "engine/core/context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ void ParticleBurst::onUpdate() {
 
 void ParticleBurst::draw(Renderer2D& r, const WorldView& view) {
     if (particles_.empty()) return;
-    const SpriteImage* img = SpriteLibrary::instance().find(sprite.path);
+    const SpriteImage* img = context().sprites().find(sprite.path);
     if (!img) return;
     for (const auto& p : particles_) {
         float f = p.age / p.life;

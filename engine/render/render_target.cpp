@@ -13,12 +13,13 @@ std::string uniquePath() {
 }
 }  // namespace
 
-RenderTarget::RenderTarget(int width, int height, std::string spritePath, float pixelsPerUnit)
+RenderTarget::RenderTarget(SpriteLibrary& library, int width, int height, std::string spritePath,
+                           float pixelsPerUnit)
     : path_(spritePath.empty() ? uniquePath() : std::move(spritePath)) {
     width = std::max(1, width);
     height = std::max(1, height);
-    image_ = &SpriteLibrary::instance().set(path_, width, height, std::vector<uint32_t>(size_t(width) * height, 0),
-                                            pixelsPerUnit);
+    image_ =
+        &library.set(path_, width, height, std::vector<uint32_t>(size_t(width) * height, 0), pixelsPerUnit);
 }
 
 RenderTarget::~RenderTarget() {

@@ -10,12 +10,16 @@
 
 namespace engine {
 
+class SpriteLibrary;
+
 struct SpriteImage;
 
 class RenderTarget {
 public:
     // An empty path picks a unique one ("rendertargets/N").
-    RenderTarget(int width, int height, std::string spritePath = {}, float pixelsPerUnit = 100);
+    // Publishes its sprite in library.
+    RenderTarget(SpriteLibrary& library, int width, int height, std::string spritePath = {},
+                 float pixelsPerUnit = 100);
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;

@@ -43,7 +43,7 @@ uint64_t hashText(std::string_view s, int px, bool bold, int wrapPx, int align) 
 
 }  // namespace
 
-Renderer2D::Renderer2D(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer2D::Renderer2D(SDL_Renderer* sdl, FontLibrary& fonts) : sdl_(sdl), fonts_(fonts) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -425,7 +425,7 @@ const Renderer2D::TextEntry* Renderer2D::textTexture(std::string_view text, int 
         if (e.texture) SDL_DestroyTexture(e.texture);
         texts_.erase(it);
     }
-    TTF_Font* f = FontLibrary::instance().font(px, bold);
+    TTF_Font* f = fonts_.font(px, bold);
     if (!f) return nullptr;
     TextEntry e;
     e.text = std::string(text);
@@ -474,7 +474,7 @@ void Renderer2D::drawText(const TextRun& run) {
     float h = e ? static_cast<float>(e->h) : 0;
     if (!e) {
         if (!run.caret) return;
-        TTF_Font* f = FontLibrary::instance().font(px, run.bold);
+        TTF_Font* f = fonts_.font(px, run.bold);
         h = f ? static_cast<float>(TTF_FontHeight(f)) : px * 1.2f;
     }
     float rx = run.rect.x * k, ry = run.rect.y * k, rw = run.rect.w * k, rh = run.rect.h * k;

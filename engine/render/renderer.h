@@ -34,9 +34,12 @@ struct WorldView {
     }
 };
 
+class FontLibrary;
+
 class Renderer2D : public UIPainter {
 public:
-    explicit Renderer2D(SDL_Renderer* sdl);
+    // Text is set in the faces of fonts.
+    Renderer2D(SDL_Renderer* sdl, FontLibrary& fonts);
     ~Renderer2D() override;
     Renderer2D(const Renderer2D&) = delete;
     Renderer2D& operator=(const Renderer2D&) = delete;
@@ -127,6 +130,7 @@ private:
     void drawCanvases(World& world, Vec2 windowSize, bool worldSpace);
 
     SDL_Renderer* sdl_;
+    FontLibrary& fonts_;
     std::unordered_map<const SpriteImage*, TextureEntry> textures_;
     std::unordered_map<uint64_t, TextEntry> texts_;
     std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;

@@ -9,25 +9,25 @@ namespace engine {
 
 // ---- the library
 
-SpriteLibrary& SpriteLibrary::instance() {
-    static SpriteLibrary lib;
-    return lib;
-}
-
 SpriteLibrary::SpriteLibrary() { addOwnSprites(); }
 
-const SpriteImage* SpriteLibrary::find(std::string_view path) const {
-    auto it = sprites_.find(std::string(path));
-    return it == sprites_.end() ? nullptr : it->second.get();
+SpriteImage* SpriteLibrary::lookup(std::string_view path) const {
+    std::string key(path);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.get();
+    auto pending = recipes_.find(key);
+    if (pending == recipes_.end()) return nullptr;
+    SpriteRecipe recipe = std::move(pending->second);
+    recipes_.erase(pending);
+    return &paint(recipe);
 }
 
-SpriteImage* SpriteLibrary::findMutable(std::string_view path) {
-    auto it = sprites_.find(std::string(path));
-    return it == sprites_.end() ? nullptr : it->second.get();
-}
+const SpriteImage* SpriteLibrary::find(std::string_view path) const { return lookup(path); }
+
+SpriteImage* SpriteLibrary::findMutable(std::string_view path) { return lookup(path); }
 
 SpriteImage& SpriteLibrary::set(const std::string& path, int width, int height, std::vector<uint32_t> pixels,
                                 float pixelsPerUnit, Vec2 pivot) {
+    lookup(path);  // a waiting recipe of that name is painted first, then replaced
     auto& slot = sprites_[path];
     if (!slot) slot = std::make_unique<SpriteImage>();
     SpriteImage& s = *slot;
@@ -45,16 +45,21 @@ SpriteImage& SpriteLibrary::set(const std::string& path, int width, int height, 
 std::vector<std::string> SpriteLibrary::names() const {
     std::vector<std::string> out;
     for (auto& [name, s] : sprites_) out.push_back(name);
+    for (auto& [name, recipe] : recipes_) out.push_back(name);
     std::sort(out.begin(), out.end());
     return out;
 }
 
-SpriteImage& SpriteLibrary::add(const SpriteRecipe& recipe) {
-    if (SpriteImage* existing = findMutable(recipe.name)) return *existing;
+void SpriteLibrary::add(const SpriteRecipe& recipe) {
+    if (sprites_.count(recipe.name) || recipes_.count(recipe.name)) return;
+    recipes_.emplace(recipe.name, recipe);
+}
+
+SpriteImage& SpriteLibrary::paint(const SpriteRecipe& recipe) const {
     std::vector<uint32_t> pixels;
     if (recipe.paint) pixels = recipe.paint(recipe.width, recipe.height);
-    SpriteImage& s =
-        set(recipe.name, recipe.width, recipe.height, std::move(pixels), recipe.pixelsPerUnit, recipe.pivot);
+    SpriteImage& s = const_cast<SpriteLibrary*>(this)->set(recipe.name, recipe.width, recipe.height,
+                                                           std::move(pixels), recipe.pixelsPerUnit, recipe.pivot);
     if (recipe.border > 0) {
         for (int& b : s.border) b = recipe.border;
         ++s.version;

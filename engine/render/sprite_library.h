@@ -1,7 +1,8 @@
 #pragma once
-// Sprites addressed by path-like names ("sprites/glow"). The game adds its procedural sprites from
-// recipes before anything is drawn; the library itself makes only the few its own renderers need
-// ("sprites/line" for soft lines, "sprites/white"). Render targets publish their pixels here too, so
+// Sprites addressed by path-like names ("sprites/glow"). The game adds its procedural sprites as
+// recipes before anything is drawn; the library itself has only the few its own renderers need
+// ("sprites/line" for soft lines, "sprites/white"). A recipe is painted the first time its sprite is
+// asked for: most worlds a test builds never draw, and each context has a library of its own. Render targets publish their pixels here too, so
 // a SpriteRenderer or a UI Image shows them by name. Tintable sprites are white with alpha, so their
 // edges filter without dark fringes.
 #include <cstdint>
@@ -19,8 +20,8 @@ namespace engine {
 
 class SpriteLibrary {
 public:
-    // The library, with its own sprites drawn on first use.
-    static SpriteLibrary& instance();
+    // With the library's own recipes, painted when first asked for.
+    SpriteLibrary();
 
     const SpriteImage* find(std::string_view path) const;
     SpriteImage* findMutable(std::string_view path);
@@ -28,15 +29,19 @@ public:
     // pointers held by renderers stay valid.
     SpriteImage& set(const std::string& path, int width, int height, std::vector<uint32_t> pixels,
                      float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
-    // Paints a recipe's sprite unless one of that name is already here (then returns that one), so
-    // adding the same recipes again is harmless and cheap.
-    SpriteImage& add(const SpriteRecipe& recipe);
+    // Keeps a recipe, to be painted when its sprite is first asked for, unless a sprite or a recipe
+    // of that name is already here: adding the same recipes again is harmless and cheap.
+    void add(const SpriteRecipe& recipe);
     std::vector<std::string> names() const;
 
 private:
-    SpriteLibrary();
     void addOwnSprites();
-    std::unordered_map<std::string, std::unique_ptr<SpriteImage>> sprites_;
+    // The sprite of that name, painting its recipe first if it is still waiting.
+    SpriteImage* lookup(std::string_view path) const;
+    SpriteImage& paint(const SpriteRecipe& recipe) const;
+    // Painting on first request changes no sprite a caller can see, so lookups stay const.
+    mutable std::unordered_map<std::string, std::unique_ptr<SpriteImage>> sprites_;
+    mutable std::unordered_map<std::string, SpriteRecipe> recipes_;
 };
 
 }  // namespace engine

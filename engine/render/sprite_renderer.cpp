@@ -1,4 +1,5 @@
 #include "engine/render/sprite_renderer.h"
+#include "engine/core/context.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ const SpriteImage* SpriteRenderer::image() const {
     if (sprite.path != cachedPath_ || (!cached_ && !sprite.path.empty())) {
         bool changed = sprite.path != cachedPath_;
         cachedPath_ = sprite.path;
-        cached_ = sprite.path.empty() ? nullptr : SpriteLibrary::instance().find(sprite.path);
+        cached_ = sprite.path.empty() ? nullptr : context().sprites().find(sprite.path);
         if (!cached_ && changed && !sprite.path.empty())
             logWarning("render: no sprite named \"" + sprite.path + "\"");
     }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -26,7 +27,9 @@ Vec2 Canvas::sizeFor(Vec2 win) const {
     return {win.x / s, win.y / s};
 }
 
-void Canvas::layout() { layout(Screen::size()); }
+void Canvas::layout() {
+    layout(context().screen().size());
+}
 
 void Canvas::layout(Vec2 win) {
     graphics_.clear();

@@ -15,11 +15,6 @@ const char* kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }  // namespace
 
-FontLibrary& FontLibrary::instance() {
-    static FontLibrary lib;
-    return lib;
-}
-
 FontLibrary::~FontLibrary() { closeAll(); }
 
 void FontLibrary::closeAll() {

@@ -17,8 +17,10 @@ namespace engine {
 
 class FontLibrary {
 public:
-    static FontLibrary& instance();
+    FontLibrary() = default;
     ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Null when no font can be opened (the reason is in error()).
     TTF_Font* font(int pixelSize, bool bold);
@@ -34,7 +36,6 @@ public:
     Vec2 measure(std::string_view text, int pixelSize, bool bold);
 
 private:
-    FontLibrary() = default;
     bool init();
     void closeAll();
     std::filesystem::path regular_, bold_;

@@ -1,4 +1,5 @@
 #include "engine/ui/image.h"
+#include "engine/core/context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ const SpriteImage* Image::activeSprite() const {
     if (path != cachedPath_ || (!cached_ && !path.empty())) {
         bool changed = path != cachedPath_;
         cachedPath_ = path;
-        cached_ = path.empty() ? nullptr : SpriteLibrary::instance().find(path);
+        cached_ = path.empty() ? nullptr : context().sprites().find(path);
         if (!cached_ && changed && !path.empty()) logWarning("ui: no sprite named \"" + path + "\"");
     }
     return cached_;

@@ -60,7 +60,7 @@ void InputField::backspace() {
 void InputField::focus() {
     if (focused_ || !interactable) return;
     focused_ = true;
-    focusTime_ = World::current() ? World::current()->time().unscaledTime : 0;
+    focusTime_ = world().time().unscaledTime;
     startTextInput(UIRect::of(gameObject()).screenRect());
     refresh();
 }
@@ -82,7 +82,7 @@ void InputField::refresh() {
         t->text = text_;
         t->editing = focused_;
         // The caret blinks at 2 Hz while focused.
-        double now = World::current() ? World::current()->time().unscaledTime : 0;
+        double now = world().time().unscaledTime;
         t->showCaret = focused_ && std::fmod(now - focusTime_, 1.0) < 0.5;
     }
     if (ph && ph != t) ph->setEnabled(text_.empty());

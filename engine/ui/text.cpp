@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/utf8.h"
@@ -9,18 +10,25 @@
 namespace engine {
 
 Vec2 Text::preferredSize() const {
+    return preferredSize(context().fonts());
+}
+
+Vec2 Text::preferredSize(FontLibrary& fonts) const {
     int px = static_cast<int>(std::lround(fontSize));
     if (px <= 0) return {};
-    Vec2 m = FontLibrary::instance().measure(text, px, bold);
+    Vec2 m = fonts.measure(text, px, bold);
     float k = fontSize / static_cast<float>(px);
     return {m.x * k, m.y * k};
 }
 
 std::string Text::shownText(float pixelSize, float maxWidth) const {
+    return shownText(pixelSize, maxWidth, context().fonts());
+}
+
+std::string Text::shownText(float pixelSize, float maxWidth, FontLibrary& fonts) const {
     if (!ellipsis || editing || wrap || text.empty() || text.find('\n') != std::string::npos) return text;
     if (text == fitKey_ && pixelSize == fitSize_ && maxWidth == fitWidth_) return fitShown_;
     const int px = static_cast<int>(std::lround(pixelSize));
-    FontLibrary& fonts = FontLibrary::instance();
     std::string shown = text;
     if (px > 0 && fonts.measure(text, px, bold).x > maxWidth) {
         static const std::string dots = "\xE2\x80\xA6";  // …

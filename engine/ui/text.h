@@ -14,6 +14,8 @@ DASHLIGHT_NAMED_ENUM_CODEC(TextAlign, "a text alignment such as \"MiddleCenter\"
                            "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter",
                            "LowerRight");
 
+class FontLibrary;
+
 class Text : public Graphic {
 public:
     std::string text;
@@ -42,8 +44,10 @@ public:
     }
 
     void setText(std::string t) { text = std::move(t); }
-    // Width and height of the text on one line, in the widget's units.
+    // Width and height of the text on one line, in the widget's units, in the fonts of its world's
+    // context (or of fonts, for a text measured without a world).
     Vec2 preferredSize() const;
+    Vec2 preferredSize(FontLibrary& fonts) const;
     // A text cursor after the last character (input fields switch it on).
     bool showCaret = false;
 
@@ -51,6 +55,7 @@ public:
     // What draw shows: the text, or with ellipsis its longest start that fits maxWidth (screen
     // pixels, at pixelSize) followed by "…".
     std::string shownText(float pixelSize, float maxWidth) const;
+    std::string shownText(float pixelSize, float maxWidth, FontLibrary& fonts) const;
 
 private:
     // The last shortening, kept: labels change rarely and measuring every frame is not free.

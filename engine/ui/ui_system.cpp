@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -35,10 +36,12 @@ bool UISystem::pointerOverUI(World& world) {
 
 Vec2 UISystem::windowSizeOf(World& world) {
     const UISystem* u = find(world);
-    return u ? u->windowSize() : Screen::size();
+    return u ? u->windowSize() : world.context().screen().size();
 }
 
-Vec2 UISystem::windowSize() const { return windowSize_.x > 0 ? windowSize_ : Screen::size(); }
+Vec2 UISystem::windowSize() const {
+    return windowSize_.x > 0 ? windowSize_ : context().screen().size();
+}
 
 void UISystem::process() {
     uint64_t frame = world().time().frameCount;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -199,7 +200,7 @@ void BasicEnemy::IncrementHealth(int h) {
 
     // Grown to four: the pioneer mark is decided now, once.
     if (h > 0 && health == 4) {
-        PioneerMarked = PioneerStar::EnemyMarkAttempt();
+        PioneerMarked = PioneerStar::EnemyMarkAttempt(world());
         if (player && PioneerMark && player->PioneerStarUpgrade && player->PioneerStarUpgrade->Unlocked)
             PioneerMark->setActive(PioneerMarked);
     }
@@ -252,16 +253,16 @@ void BasicEnemy::die() {
     if (gm && player) gm->IncrementScore(1);
     RunFeedback::Signal(IsBoss ? Cue::BossKill : Cue::Kill, transform().position().xy());
     // Kill counts: one step of each kill-count achievement per kill.
-    if (Social::CanReport()) {
-        Social::IncrementAchievement("achievement_beater1", 1);
-        Social::IncrementAchievement("achievement_beater2", 1);
+    if (Social::CanReport(context())) {
+        Social::IncrementAchievement(context(), "achievement_beater1", 1);
+        Social::IncrementAchievement(context(), "achievement_beater2", 1);
         if (gameObject().compareTag("BigEnemy"))
             for (const char* id :
                  {"achievement_27", "achievement_28", "achievement_29", "achievement_30", "achievement_31"})
-                Social::IncrementAchievement(id, 1);
+                Social::IncrementAchievement(context(), id, 1);
     }
     // A marked enemy leaves a pioneer star where it died.
-    if (PioneerMarked && player && player->PioneerStarUpgrade) player->PioneerStarUpgrade->Execute();
+    if (PioneerMarked && player && player->PioneerStarUpgrade) player->PioneerStarUpgrade->Execute(world());
     // The kind's own reaction to the kill, before the boss check: a chain closes its gap here.
     EnemyKind* k = kind();
     if (k) k->OnEnemyKilled();
@@ -280,7 +281,7 @@ void BasicEnemy::die() {
                 ++bossesSlainTotal;
             }
         }
-        if (!inBossFight() && Social::CanReport()) {
+        if (!inBossFight() && Social::CanReport(context())) {
             const char* id = nullptr;
             switch (enemyType) {
                 case 3:
@@ -298,7 +299,7 @@ void BasicEnemy::die() {
                 default:
                     break;
             }
-            if (id) Social::UnlockAchievement(id);
+            if (id) Social::UnlockAchievement(context(), id);
         }
     }
     // Loose parts of the kind go just before the enemy does.

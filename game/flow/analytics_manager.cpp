@@ -1,5 +1,6 @@
 #include "game/flow/analytics_manager.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/local_clock.h"
@@ -18,8 +19,8 @@ void AnalyticsManager::onCreate() {
     }
     GetAnalyticsManager = this;
     gameObject().keepAcrossLoads();
-    AnalyticsService::instance().setEnabled(true);
-    AnalyticsService::instance().setDeviceStatistics(false);
+    AnalyticsService::of(context()).setEnabled(true);
+    AnalyticsService::of(context()).setDeviceStatistics(false);
 }
 
 void AnalyticsManager::onDestroy() {
@@ -36,7 +37,7 @@ void AnalyticsManager::SendReturnTime() {
     FirstLoad = false;
     // Both sides are local wall-clock ticks, the way the save file stores its time.
     TimeSpan passed{engine::LocalClock::now().ticks() - LastSaveTime.ticks};
-    AnalyticsService::instance().customEvent("GameLoaded", {{"TimePassed", passed}});
+    AnalyticsService::of(context()).customEvent("GameLoaded", {{"TimePassed", passed}});
 }
 
 void AnalyticsManager::GameStart() {
@@ -47,7 +48,7 @@ void AnalyticsManager::GameStart() {
 
 void AnalyticsManager::GameOver(float sessionScore) {
     InGame = false;
-    AnalyticsService& analytics = AnalyticsService::instance();
+    AnalyticsService& analytics = AnalyticsService::of(context());
     analytics.customEvent("GameOver", {{"GameCount", GameCount}, {"Score", sessionScore}, {"Time", GameTime}});
 
     std::vector<AnalyticsParameter> upgrades{{"GameCount", GameCount}};

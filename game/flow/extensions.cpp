@@ -28,11 +28,12 @@ struct CrossfadeFlag {
 };
 }  // namespace
 
-engine::Sequence Extensions::CrossfadeVolumes(std::string vfrom, std::string vto, float fadeTime, engine::Mixer& mixer) {
+engine::Sequence Extensions::CrossfadeVolumes(std::string vfrom, std::string vto, float fadeTime,
+                                              engine::Mixer& mixer, const engine::World& world) {
     CrossfadeFlag running(_cfade);
     float elapsed = 0;
     while (elapsed < fadeTime) {
-        elapsed += float(engine::World::current()->time().deltaTime);
+        elapsed += float(world.time().deltaTime);
         float u = std::clamp(elapsed / fadeTime, 0.0f, 1.0f);
         mixer.setFloat(vfrom, 20.0f * std::log10(1.0f + (0.0001f - 1.0f) * u));
         mixer.setFloat(vto, 20.0f * std::log10(0.0001f + (1.0f - 0.0001f) * u));
@@ -49,7 +50,7 @@ engine::Sequence Extensions::GrowObjectUpToSize(float time, engine::Ref<engine::
     engine::Vec3 full = o->transform().localScale();
     o->transform().setLocalScale({0, 0, 0});
     while (o && o->transform().localScale().x < full.x) {
-        float step = float(engine::World::current()->time().deltaTime) / time;
+        float step = float(o->world().time().deltaTime) / time;
         engine::Vec3 s = o->transform().localScale();
         o->transform().setLocalScale({s.x + full.x * step, s.y + full.y * step, s.z + full.z * step});
         co_await engine::endOfFrame();

@@ -11,6 +11,7 @@
 namespace engine {
 class GameObject;
 class Mixer;
+class World;
 }  // namespace engine
 
 namespace dashlight {
@@ -19,7 +20,9 @@ class Extensions {
 public:
     // Fades the mixer parameter vfrom from 0 dB to silence and vto from -80 dB to 0 dB over fadeTime
     // seconds of game time; the amplitudes move linearly, the parameters take their decibels.
-    static engine::Sequence CrossfadeVolumes(std::string vfrom, std::string vto, float fadeTime, engine::Mixer& mixer);
+    // Fades at the frame time of world, the world the sequence runs in.
+    static engine::Sequence CrossfadeVolumes(std::string vfrom, std::string vto, float fadeTime,
+                                             engine::Mixer& mixer, const engine::World& world);
     // Grows o from zero to the scale it had when the sequence started, linearly over time seconds.
     static engine::Sequence GrowObjectUpToSize(float time, engine::Ref<engine::GameObject> o);
     static bool CrossfadeActive() { return _cfade; }

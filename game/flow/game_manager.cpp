@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -83,8 +84,8 @@ void GameManager::onCreate() {
     });
 
     if (sm) sm->LoadGame();
-    if (engine::BuildFlavour::isRelease()) Social::SignIn();
-    Advertising::instance().initialize([] {});
+    if (engine::BuildFlavour::isRelease()) Social::SignIn(context());
+    Advertising::of(context()).initialize([] {});
 }
 
 void GameManager::onDestroy() {
@@ -151,11 +152,11 @@ void GameManager::countRunStart() {
 void GameManager::startRunMusic(engine::Camera* cam) {
     if (cam)
         if (auto* listener = cam->gameObject().getComponent<engine::AudioListener>())
-            listener->setEnabled(engine::Preferences::instance().getInt("SoundOn") == 1);
+            listener->setEnabled(context().preferences().getInt("SoundOn") == 1);
 
     // Even when "Low Tension" already plays, the fade runs on that same parameter.
-    startSequence(
-        Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f, engine::Mixer::get(musicMixer)));
+    startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, "Low Tension", 2.0f,
+                                               context().mixers().get(musicMixer), world()));
     _activeAudioTrack = "Low Tension";
     engine::logInfo("Music: Low Tension");
 }
@@ -308,9 +309,9 @@ void GameManager::onUpdate() {
 void GameManager::gameOver() {
     ++gameOvers;
     const float bestBefore = highScore;
-    if (Social::CanReport())
+    if (Social::CanReport(context()))
         for (const PlayTimeAchievement& a : kPlayTimeAchievements)
-            if (playTime > a.seconds) Social::UnlockAchievement(a.id);
+            if (playTime > a.seconds) Social::UnlockAchievement(context(), a.id);
 
     DoubleDownEnabled = true;
 
@@ -318,7 +319,7 @@ void GameManager::gameOver() {
 
     if (sessionScore > highScore) {
         highScore = sessionScore;
-        Social::ReportHighScore(highScore);
+        Social::ReportHighScore(context(), highScore);
     }
 
     if (gameState == 2) {
@@ -403,7 +404,7 @@ engine::Sequence GameManager::GameOverAfterSeconds(float t) {
 
 void GameManager::LoadInterstitialAd() {
     if (_intAd) _intAd->destroy();
-    _intAd = Advertising::instance().createInterstitial(Advertising::interstitialUnit());
+    _intAd = Advertising::of(context()).createInterstitial(Advertising::interstitialUnit(context()));
     engine::Ref<GameManager> self(this);
     _intAd->OnAdLoaded += [self] {
         if (GameManager* gm = self.get()) gm->HandleOnAdLoaded();

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
+#include "engine/core/context.h"
 #include "engine/platform/log.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
@@ -57,7 +58,7 @@ void GameManager::IncrementScore(float toAdd) {
         const char* target = (gameState == 2 || combo >= 50) ? "Mid Tension" : "Low Tension";
         if (_activeAudioTrack != target) {
             startSequence(Extensions::CrossfadeVolumes(_activeAudioTrack, target, 2.0f,
-                                                       engine::Mixer::get(musicMixer)));
+                                                       context().mixers().get(musicMixer), world()));
             _activeAudioTrack = target;
             engine::logInfo(std::string("Music: ") + target);
         }
@@ -75,8 +76,8 @@ void GameManager::IncrementScore(float toAdd) {
         RunFeedback::Signal(Cue::LevelUp);
         IncrementScore(0);  // a large gain may carry on through several levels
 
-        if (Social::CanReport()) {
-            Social::UnlockAchievement("achievement_first_steps");
+        if (Social::CanReport(context())) {
+            Social::UnlockAchievement(context(), "achievement_first_steps");
             static constexpr struct {
                 int level;
                 const char* id;
@@ -87,7 +88,7 @@ void GameManager::IncrementScore(float toAdd) {
                            {26, "achievement_17"}};
             for (const auto& l : kLevels) {
                 if (SkillPointTotal < l.level) break;
-                Social::UnlockAchievement(l.id);
+                Social::UnlockAchievement(context(), l.id);
             }
         }
     }

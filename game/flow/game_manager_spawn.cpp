@@ -206,7 +206,7 @@ void GameManager::SlayBoss() {
     // and the override must not linger for a later marked enemy.
     if (player && player->PioneerStarUpgrade) {
         PioneerStar::BossOverride = true;
-        player->PioneerStarUpgrade->Execute();
+        player->PioneerStarUpgrade->Execute(world());
     }
 
     const bool travel = player && player->HyperspaceUpgrade && player->HyperspaceUpgrade->Unlocked;

@@ -14,11 +14,11 @@ namespace dashlight {
 
 Observer* Observer::GetObserver = nullptr;
 
-void ListenerList::invoke() const {
+void ListenerList::invoke(engine::World& world) const {
     // Copies, so a listener may add to the list it was called from.
     auto ups = upgrades;
     for (auto& u : ups)
-        if (u) u->Execute();
+        if (u) u->Execute(world);
     auto fs = calls;
     for (auto& f : fs)
         if (f) f();
@@ -58,19 +58,21 @@ void Observer::onDestroy() {
 void Observer::Notify(Notifications notification) {
     switch (notification) {
         case Notifications::JumpStart:
-            OnJumpStart.invoke();
+            OnJumpStart.invoke(world());
             RunReactions(notification);
             break;
         case Notifications::JumpEnd:
-            OnJumpEnd.invoke();
+            OnJumpEnd.invoke(world());
             ChaindashTimeScale();
             RunReactions(notification);
             break;
         case Notifications::GameOver:
-            OnGameOver.invoke();
+            OnGameOver.invoke(world());
             if (GameManager::GetGameManager) GameManager::GetGameManager->gameOver();
             break;
-        case Notifications::Kill: OnKill.invoke(); break;
+        case Notifications::Kill:
+            OnKill.invoke(world());
+            break;
         case Notifications::TakeDamage:
         case Notifications::HealthPickup:
         default: break;

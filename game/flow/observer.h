@@ -21,7 +21,7 @@ struct ListenerList {
     std::vector<engine::AssetRef<BaseUpgrade>> upgrades;
     std::vector<std::function<void()>> calls;
     void add(std::function<void()> f) { calls.push_back(std::move(f)); }
-    void invoke() const;
+    void invoke(engine::World& world) const;
 
     static constexpr bool isRecord = true;
     static void fields(engine::Fields<ListenerList>& f) { f("upgrades", &ListenerList::upgrades); }

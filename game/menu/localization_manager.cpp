@@ -58,12 +58,4 @@ void LocalizationManager::RefreshSpriteAll(engine::World& world) const {
     for (engine::Image* img : world.findAllDerived<engine::Image>()) RefreshSprite(img);
 }
 
-void LocalizationManager::RefreshTextAll() const {
-    if (engine::World* w = engine::World::current()) RefreshTextAll(*w);
-}
-
-void LocalizationManager::RefreshSpriteAll() const {
-    if (engine::World* w = engine::World::current()) RefreshSpriteAll(*w);
-}
-
 }  // namespace dashlight

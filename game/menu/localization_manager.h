@@ -51,8 +51,6 @@ class LocalizationManager : public engine::Asset {
     // Every active text / image widget of the loaded scenes.
     void RefreshTextAll(engine::World& world) const;
     void RefreshSpriteAll(engine::World& world) const;
-    void RefreshTextAll() const;
-    void RefreshSpriteAll() const;
 
     // The texts the code puts together and translates (labels with numbers appended, ...), which no
     // data file authors; a language key must be one of these or a text of the data.

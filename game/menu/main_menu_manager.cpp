@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/context.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
@@ -34,7 +35,7 @@ bool isStar(StarchartObject t) {
 }  // namespace
 
 void MainMenuManager::onCreate() {
-    engine::Preferences& prefs = engine::Preferences::instance();
+    engine::Preferences& prefs = context().preferences();
     if (!prefs.hasKey("SoundOn")) prefs.setInt("SoundOn", 1);
     if (!prefs.hasKey("TutorialSeen")) prefs.setInt("TutorialSeen", 0);
 }
@@ -243,17 +244,17 @@ void MainMenuManager::ChangeLanguage(LocalizationManager* newLoc) {
 }
 
 void MainMenuManager::ToggleSound() {
-    engine::Preferences& prefs = engine::Preferences::instance();
+    engine::Preferences& prefs = context().preferences();
     if (!prefs.hasKey("SoundOn")) return;
     prefs.setInt("SoundOn", prefs.getInt("SoundOn") == 1 ? 0 : 1);
 }
 
 void MainMenuManager::ShowLeaderboard() {
-    if (Social::CanReport()) Social::ShowLeaderboard();
+    if (Social::CanReport(context())) Social::ShowLeaderboard(context());
 }
 
 void MainMenuManager::PlayTutorialCheck() {
-    engine::Preferences& prefs = engine::Preferences::instance();
+    engine::Preferences& prefs = context().preferences();
     if (prefs.getInt("TutorialSeen") != 0) {
         SwitchSceneWithLoad(GameManager::GAMESCENE);
         return;

@@ -1,5 +1,6 @@
 #include "game/menu/menu_control.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/preferences.h"
@@ -13,7 +14,7 @@
 namespace dashlight {
 
 void MenuControl::onCreate() {
-    EnsureFlagSprites();
+    EnsureFlagSprites(context().sprites());
     // Before any screen remembers its texts: the label is the language's own name, never translated.
     if (Action == MenuAction::ChangeLanguage && Language) {
         if (LanguageLabel) LanguageLabel->text = Language->LocalizationName;
@@ -51,7 +52,7 @@ void MenuControl::onLateUpdate() {
 
 void MenuControl::showSound() {
     if (Action != MenuAction::ToggleSound || !SoundIcon) return;
-    const bool on = engine::Preferences::instance().getInt("SoundOn", 1) == 1;
+    const bool on = context().preferences().getInt("SoundOn", 1) == 1;
     const engine::SpriteRef& s = on ? SoundOnSprite : SoundOffSprite;
     if (!s.empty()) SoundIcon->sprite = s;
 }

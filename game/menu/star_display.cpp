@@ -1,4 +1,5 @@
 #include "game/menu/star_display.h"
+#include "engine/core/context.h"
 
 #include "game/services/game_services.h"
 
@@ -50,10 +51,10 @@ void StarDisplay::RenameStar() {
     if (NameDisplayText) data.Name = NameDisplayText->text();
     if (data.Renamed) return;
     data.Renamed = true;
-    if (Social::CanReport()) {
+    if (Social::CanReport(context())) {
         for (const char* a :
              {"achievement_37", "achievement_38", "achievement_39", "achievement_40", "achievement_41"})
-            Social::IncrementAchievement(a, 1);
+            Social::IncrementAchievement(context(), a, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -14,7 +15,7 @@ namespace dashlight {
 
 void StarchartBackground::onCreate() {
     const int w = std::clamp(Resolution, 8, 1024);
-    target_ = std::make_unique<engine::RenderTarget>(w, std::max(8, w * 9 / 16));
+    target_ = std::make_unique<engine::RenderTarget>(context().sprites(), w, std::max(8, w * 9 / 16));
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (!sr) sr = gameObject().addComponent<engine::SpriteRenderer>();
     sr->sprite.path = target_->spritePath();
@@ -25,7 +26,7 @@ void StarchartBackground::onCreate() {
 void StarchartBackground::Paint(const engine::Rect& view) {
     if (!target_ || !Material) return;
     const StarchartMaterial* mat = Material.get();
-    const engine::Vec2 screen = engine::Screen::size();
+    const engine::Vec2 screen = context().screen().size();
     const int w = std::clamp(Resolution, 8, 1024);
     const int h = std::clamp(static_cast<int>(std::lround(w * screen.y / std::max(screen.x, 1.0f))), 8, 2048);
     if (target_->width() != w || target_->height() != h) target_->resize(w, h);
@@ -40,7 +41,7 @@ void StarchartBackground::Paint(const engine::Rect& view) {
 void StarchartBackground::onLateUpdate() {
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam || !Material) return;
-    const engine::Rect view = cam->viewRect(engine::Screen::size());
+    const engine::Rect view = cam->viewRect(context().screen().size());
     const bool moved =
         view.x != lastView_.x || view.y != lastView_.y || view.w != lastView_.w || view.h != lastView_.h;
     if (moved || Material->material().version() != lastVersion_) Paint(view);

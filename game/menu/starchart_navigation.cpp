@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -45,7 +46,7 @@ void StarchartNavigation::onUpdate() {
     engine::Camera* cam = cameraOf(*this);
     if (!cam) return;
     const engine::Input& in = world().input();
-    const engine::Vec2 screen = engine::Screen::size();
+    const engine::Vec2 screen = context().screen().size();
 
     if (in.pointerDown()) touchPosition = engine::Vec3(cam->screenToWorld(in.pointerPosition(), screen));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
@@ -9,8 +10,8 @@
 namespace dashlight {
 
 void StarchartSurface::onCreate() {
-    texture_ =
-        std::make_unique<engine::RenderTarget>(std::clamp(Width, 1, 4096), std::clamp(Height, 1, 4096));
+    texture_ = std::make_unique<engine::RenderTarget>(context().sprites(), std::clamp(Width, 1, 4096),
+                                                      std::clamp(Height, 1, 4096));
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (!sr) sr = gameObject().addComponent<engine::SpriteRenderer>();
     sr->sprite.path = texture_->spritePath();

@@ -2,6 +2,7 @@
 // enemies, the judgement of a landing, health regain and the damage flicker.
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -29,17 +30,17 @@ bool bossFight() {
 }
 
 // Unlocked again at every hit above a threshold; each step only once the one before it passed.
-void comboAchievements(int combo) {
-    if (!Social::CanReport()) return;
+void comboAchievements(engine::Context& context, int combo) {
+    if (!Social::CanReport(context)) return;
     if (combo > 10) {
-        Social::UnlockAchievement("achievement_on_fire1");
+        Social::UnlockAchievement(context, "achievement_on_fire1");
         if (combo > 30) {
-            Social::UnlockAchievement("achievement_on_fire2");
+            Social::UnlockAchievement(context, "achievement_on_fire2");
             if (combo > 50) {
-                Social::UnlockAchievement("achievement_10");
+                Social::UnlockAchievement(context, "achievement_10");
                 if (combo > 100) {
-                    Social::UnlockAchievement("achievement_11");
-                    if (combo > 200) Social::UnlockAchievement("achievement_12");
+                    Social::UnlockAchievement(context, "achievement_11");
+                    if (combo > 200) Social::UnlockAchievement(context, "achievement_12");
                 }
             }
         }
@@ -106,7 +107,7 @@ void Player::onContactEnd(engine::Collider& other) {
         NoHitCombo += 1;
         ++hitsDealt;
         if (Playable) ++hitsTotal;
-        comboAchievements(NoHitCombo);
+        comboAchievements(context(), NoHitCombo);
         if (Playable && GameManager::GetGameManager) {
             float gain =
                 1.0f + 50.0f * std::log(1.0f + 0.004f * static_cast<float>(NoHitCombo)) / std::log(2.71f);
@@ -132,7 +133,7 @@ void Player::onContactEnd(engine::Collider& other) {
 
 void Player::LoseHealth(int h) {
     if (h > 0 && Playable) {
-        engine::AudioDevice::instance().play("damage", "Effects", 0.9f);
+        context().audio().play("damage", "Effects", 0.9f);
         RunFeedback::Signal(Cue::Damage);
     }
     health -= h;

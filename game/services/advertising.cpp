@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui_system.h"
@@ -10,27 +11,20 @@
 
 namespace dashlight {
 
-namespace {
-Advertising*& installed() {
-    static Advertising* p = nullptr;
-    return p;
-}
-}  // namespace
-
-Advertising& Advertising::instance() {
-    static LocalAdvertising local;
-    return installed() ? *installed() : local;
+Advertising& Advertising::of(engine::Context& context) {
+    if (Advertising* ads = context.get<Advertising>()) return *ads;
+    LocalAdvertising& local = context.emplace<Advertising, LocalAdvertising>();
+    local.setConfig(&ServiceConfig::of(context));
+    return local;
 }
 
-void Advertising::setInstance(Advertising* ads) { installed() = ads; }
-
-std::string Advertising::interstitialUnit() {
-    const AdUnits& u = ServiceConfig::instance().adUnits;
+std::string Advertising::interstitialUnit(engine::Context& context) {
+    const AdUnits& u = ServiceConfig::of(context).adUnits;
     return engine::BuildFlavour::isRelease() ? u.productionInterstitial : u.testInterstitial;
 }
 
-std::string Advertising::rewardedUnit() {
-    const AdUnits& u = ServiceConfig::instance().adUnits;
+std::string Advertising::rewardedUnit(engine::Context& context) {
+    const AdUnits& u = ServiceConfig::of(context).adUnits;
     return engine::BuildFlavour::isRelease() ? u.productionRewarded : u.testRewarded;
 }
 
@@ -276,9 +270,9 @@ void LocalAdvertising::step(Ad& ad, double now) {
         ad.loadStart = now;
         ad.outcome = outcome_;
         counts_.requests++;
-        const AdUnits& u = ServiceConfig::instance().adUnits;
-        if (engine::BuildFlavour::isDevelopment() && !warnedProductionUnit_ &&
-            (ad.unit == u.productionInterstitial || ad.unit == u.productionRewarded)) {
+        if (config_ && engine::BuildFlavour::isDevelopment() && !warnedProductionUnit_ &&
+            (ad.unit == config_->adUnits.productionInterstitial ||
+             ad.unit == config_->adUnits.productionRewarded)) {
             warnedProductionUnit_ = true;
             engine::logWarning("A development build asked for the production ad unit " + ad.unit + ".");
         }

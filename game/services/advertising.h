@@ -13,11 +13,13 @@
 
 namespace engine {
 class World;
+class Context;
 }
 
 namespace dashlight {
 
 class TestAdOverlay;
+struct ServiceConfig;
 
 // A default request: no targeting.
 struct AdRequest {};
@@ -95,13 +97,13 @@ public:
     // Delivers what is due at this real time (seconds; unscaled, so a paused game still hears).
     virtual void pump(double realTimeNow) = 0;
 
-    // The platform in use: the local backend unless a test installs another (nullptr goes back).
-    static Advertising& instance();
-    static void setInstance(Advertising* ads);
+    // The platform the context's application uses: what its setup (or a test) put in the context's
+    // slot, else a local backend made there on first use.
+    static Advertising& of(engine::Context& context);
 
     // The units for this build: the test units in development builds, production in release.
-    static std::string interstitialUnit();
-    static std::string rewardedUnit();
+    static std::string interstitialUnit(engine::Context& context);
+    static std::string rewardedUnit(engine::Context& context);
 };
 
 // What the local backend does with a request.
@@ -146,6 +148,8 @@ public:
 
     // Where the overlay is built (kept across scene loads); nullptr draws nothing.
     void setWorld(engine::World* world);
+    // The units a development build warns about asking for (none: no warning).
+    void setConfig(const ServiceConfig* config) { config_ = config; }
     bool initialized() const { return initialized_; }
     bool showing() const;
     // What the overlay's buttons do: close, or follow the advertisement out of the game.
@@ -186,6 +190,7 @@ private:
     std::vector<std::weak_ptr<Ad>> ads_;
     std::weak_ptr<Ad> showing_;
     engine::World* world_ = nullptr;
+    const ServiceConfig* config_ = nullptr;
     std::unique_ptr<TestAdOverlay> overlay_;
     bool warnedProductionUnit_ = false;
     Counts counts_;

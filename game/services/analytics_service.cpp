@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/context.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/local_clock.h"
@@ -39,9 +40,9 @@ std::string localTimeText() {
 
 }  // namespace
 
-AnalyticsService& AnalyticsService::instance() {
-    static AnalyticsService s;
-    return s;
+AnalyticsService& AnalyticsService::of(engine::Context& context) {
+    if (AnalyticsService* s = context.get<AnalyticsService>()) return *s;
+    return context.emplace<AnalyticsService>();
 }
 
 std::filesystem::path AnalyticsService::file() const { return engine::DataFolder::path() / "analytics.jsonl"; }

@@ -9,6 +9,10 @@
 #include <variant>
 #include <vector>
 
+namespace engine {
+class Context;
+}
+
 namespace dashlight {
 
 struct TimeSpan {
@@ -33,7 +37,8 @@ struct AnalyticsParameter {
 
 class AnalyticsService {
 public:
-    static AnalyticsService& instance();
+    // The service of the application holding this context (made there on first use).
+    static AnalyticsService& of(engine::Context& context);
 
     // Nothing is written while disabled.
     void setEnabled(bool on) { enabled_ = on; }

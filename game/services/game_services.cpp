@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/context.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -11,19 +12,10 @@
 
 namespace dashlight {
 
-namespace {
-GameServices*& installed() {
-    static GameServices* p = nullptr;
-    return p;
+GameServices& GameServices::of(engine::Context& context) {
+    if (GameServices* gs = context.get<GameServices>()) return *gs;
+    return context.emplace<GameServices, LocalGameServices>();
 }
-}  // namespace
-
-GameServices& GameServices::instance() {
-    static LocalGameServices local;
-    return installed() ? *installed() : local;
-}
-
-void GameServices::setInstance(GameServices* services) { installed() = services; }
 
 // ---------------------------------------------------------------------------------------------
 // Local backend
@@ -213,57 +205,54 @@ void LocalGameServices::save() {
 // ---------------------------------------------------------------------------------------------
 // Social
 
-namespace {
-Social::Counts& mutableCounts() {
-    static Social::Counts c;
-    return c;
+Social::Counts& Social::counts(engine::Context& context) {
+    if (Counts* c = context.get<Counts>()) return *c;
+    return context.emplace<Counts>();
 }
-}  // namespace
 
-const Social::Counts& Social::counts() { return mutableCounts(); }
-void Social::resetCounts() { mutableCounts() = {}; }
+bool Social::CanReport(engine::Context& context) {
+    return engine::BuildFlavour::isRelease() && GameServices::of(context).isSignedIn();
+}
 
-bool Social::CanReport() { return engine::BuildFlavour::isRelease() && GameServices::instance().isSignedIn(); }
-
-void Social::SignIn() {
+void Social::SignIn(engine::Context& context) {
     if (!engine::BuildFlavour::isRelease()) return;
-    mutableCounts().signInAttempts++;
-    GameServices& gs = GameServices::instance();
+    counts(context).signInAttempts++;
+    GameServices& gs = GameServices::of(context);
     gs.configure();
     gs.activate();
-    gs.signIn([](bool success) {
-        if (success) GameServices::instance().setPopupPosition(PopupPosition::Top);
+    gs.signIn([&gs](bool success) {
+        if (success) gs.setPopupPosition(PopupPosition::Top);
     });
 }
 
-void Social::UnlockAchievement(const std::string& achievement) {
-    if (!CanReport()) {
-        mutableCounts().reportsSkipped++;
+void Social::UnlockAchievement(engine::Context& context, const std::string& achievement) {
+    if (!CanReport(context)) {
+        counts(context).reportsSkipped++;
         return;
     }
-    mutableCounts().achievementsUnlocked++;
-    GameServices::instance().unlockAchievement(achievement, [](bool) {});
+    counts(context).achievementsUnlocked++;
+    GameServices::of(context).unlockAchievement(achievement, [](bool) {});
 }
 
-void Social::IncrementAchievement(const std::string& achievement, int steps) {
-    if (!CanReport()) {
-        mutableCounts().reportsSkipped++;
+void Social::IncrementAchievement(engine::Context& context, const std::string& achievement, int steps) {
+    if (!CanReport(context)) {
+        counts(context).reportsSkipped++;
         return;
     }
-    mutableCounts().achievementsIncremented++;
-    GameServices::instance().incrementAchievement(achievement, steps, [](bool) {});
+    counts(context).achievementsIncremented++;
+    GameServices::of(context).incrementAchievement(achievement, steps, [](bool) {});
 }
 
-void Social::ReportScore(int64_t score, const std::string& leaderboard) {
-    if (!CanReport()) {
-        mutableCounts().reportsSkipped++;
+void Social::ReportScore(engine::Context& context, int64_t score, const std::string& leaderboard) {
+    if (!CanReport(context)) {
+        counts(context).reportsSkipped++;
         return;
     }
-    mutableCounts().scoresReported++;
-    GameServices::instance().reportScore(score, leaderboard, [](bool) {});
+    counts(context).scoresReported++;
+    GameServices::of(context).reportScore(score, leaderboard, [](bool) {});
 }
 
-void Social::ReportHighScore(double highScore) {
+void Social::ReportHighScore(engine::Context& context, double highScore) {
     // A cast of NaN or of a value beyond 64 bits is undefined; such a score is not a real one.
     if (std::isnan(highScore)) {
         engine::logWarning("High score is not a number; not reported.");
@@ -274,12 +263,12 @@ void Social::ReportHighScore(double highScore) {
     int64_t score = t >= kLimit    ? std::numeric_limits<int64_t>::max()
                     : t <= -kLimit ? std::numeric_limits<int64_t>::min()
                                    : static_cast<int64_t>(t);
-    ReportScore(score, LeaderboardHighScore);
+    ReportScore(context, score, LeaderboardHighScore);
 }
 
-void Social::ShowLeaderboard() {
-    if (!CanReport()) return;
-    GameServices::instance().showLeaderboard();
+void Social::ShowLeaderboard(engine::Context& context) {
+    if (!CanReport(context)) return;
+    GameServices::of(context).showLeaderboard();
 }
 
 }  // namespace dashlight

@@ -14,6 +14,7 @@
 
 namespace engine {
 class World;
+class Context;
 }
 
 namespace dashlight {
@@ -42,9 +43,9 @@ public:
     virtual void reportScore(int64_t score, const std::string& leaderboard, Done done = {}) = 0;
     virtual void showLeaderboard() = 0;
 
-    // The platform in use: the local backend unless a test installs another (nullptr goes back).
-    static GameServices& instance();
-    static void setInstance(GameServices* services);
+    // The platform the context's application uses: what its setup (or a test) put in the context's
+    // slot, else a local backend made there on first use.
+    static GameServices& of(engine::Context& context);
 };
 
 // The local backend. Its state lives in game-services.json in the data folder and survives
@@ -119,19 +120,20 @@ private:
 
 // How the game reports: every call here is sent only in a release build with the local user
 // signed in, with an empty completion callback. Sign-in itself is only tried in a release build.
+// Each call goes to the platform of the context it is given (the caller's world's).
 class Social {
 public:
     static constexpr const char* LeaderboardHighScore = "leaderboard_high_score";
 
     // Release builds only: configure, activate, sign in; on success notices go to the top.
-    static void SignIn();
-    static bool CanReport();
-    static void UnlockAchievement(const std::string& achievement);
-    static void IncrementAchievement(const std::string& achievement, int steps = 1);
+    static void SignIn(engine::Context& context);
+    static bool CanReport(engine::Context& context);
+    static void UnlockAchievement(engine::Context& context, const std::string& achievement);
+    static void IncrementAchievement(engine::Context& context, const std::string& achievement, int steps = 1);
     // The high score truncated toward zero to 64 bits, to leaderboard_high_score.
-    static void ReportHighScore(double highScore);
-    static void ReportScore(int64_t score, const std::string& leaderboard);
-    static void ShowLeaderboard();
+    static void ReportHighScore(engine::Context& context, double highScore);
+    static void ReportScore(engine::Context& context, int64_t score, const std::string& leaderboard);
+    static void ShowLeaderboard(engine::Context& context);
 
     // What was sent this launch, for the run summary.
     struct Counts {
@@ -141,8 +143,8 @@ public:
         int scoresReported = 0;
         int reportsSkipped = 0;  // asked for in a development build or while signed out
     };
-    static const Counts& counts();
-    static void resetCounts();
+    // Kept in the context: each application (each test world) counts its own.
+    static Counts& counts(engine::Context& context);
 };
 
 }  // namespace dashlight

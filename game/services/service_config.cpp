@@ -2,13 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/context.h"
 #include "engine/platform/data_folder.h"
 
 namespace dashlight {
 
-ServiceConfig& ServiceConfig::instance() {
-    static ServiceConfig c;
-    return c;
+ServiceConfig& ServiceConfig::of(engine::Context& context) {
+    if (ServiceConfig* c = context.get<ServiceConfig>()) return *c;
+    return context.emplace<ServiceConfig>();
 }
 
 bool ServiceConfig::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
@@ -27,7 +28,7 @@ bool ServiceConfig::load(const std::filesystem::path& file, std::vector<std::str
         return false;
     }
 
-    ServiceConfig c = instance();
+    ServiceConfig c = *this;
     auto unit = [&](const nlohmann::json& parent, const std::string& path, const char* key, std::string& out) {
         if (!parent.contains(key) || !parent[key].is_string() || parent[key].get<std::string>().empty()) {
             fail(path + "/" + key, "expected a non-empty ad unit identifier");
@@ -86,7 +87,7 @@ bool ServiceConfig::load(const std::filesystem::path& file, std::vector<std::str
         }
     }
     if (errors.size() != before) return false;
-    instance() = std::move(c);
+    *this = std::move(c);
     return true;
 }
 

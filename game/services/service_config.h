@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Context;
+}
+
 namespace dashlight {
 
 struct AdUnits {
@@ -22,10 +26,11 @@ struct ServiceConfig {
     double adTestLoadSeconds = 0.5;
     std::map<std::string, long long> achievementSteps;
 
-    static ServiceConfig& instance();
-    // Reads the file into instance(). Problems (file, JSON path, what was expected) go to errors
-    // and leave the previous values in place.
-    static bool load(const std::filesystem::path& file, std::vector<std::string>& errors);
+    // The configuration of the application holding this context (the defaults until loaded).
+    static ServiceConfig& of(engine::Context& context);
+    // Reads the file into this. Problems (file, JSON path, what was expected) go to errors and
+    // leave the previous values in place.
+    bool load(const std::filesystem::path& file, std::vector<std::string>& errors);
 };
 
 }  // namespace dashlight

@@ -9,17 +9,20 @@
 
 namespace engine {
 class World;
+class Context;
 }
 
 namespace dashlight {
 
-// Reads assets/config/services.json and hands its values to the local backends.
-bool configureServices(const std::filesystem::path& assetsDir, std::vector<std::string>& errors);
+// Reads assets/config/services.json into the context's configuration and hands its values to the
+// local backends there.
+bool configureServices(engine::Context& context, const std::filesystem::path& assetsDir,
+                       std::vector<std::string>& errors);
 
-// The world the local backends draw their overlays in; nullptr before that world goes away.
-void attachServiceOverlays(engine::World* world);
+// The world the context's local backends draw their overlays in.
+void attachServiceOverlays(engine::World& world);
 
 // "services": what was reported, requested and sent this launch.
-void addServiceSummary(nlohmann::ordered_json& summary);
+void addServiceSummary(engine::Context& context, nlohmann::ordered_json& summary);
 
 }  // namespace dashlight

@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -151,7 +152,7 @@ void TestAdOverlay::layout(engine::Vec2 window) {
                 probe.text = rest.substr(0, nl);
                 probe.fontSize = f;
                 probe.bold = t->bold;
-                w = std::max(w, probe.preferredSize().x);
+                w = std::max(w, probe.preferredSize(t->context().fonts()).x);
                 ++lines;
                 if (nl == std::string::npos) break;
                 rest = rest.substr(nl + 1);

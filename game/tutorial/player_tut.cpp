@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -144,7 +145,7 @@ void PlayerTut::DecreaseInvulnerabilityTimer() {
 void PlayerTut::MoveCameraTowardsTarget() {
     engine::Camera* cam = engine::Camera::main(world());
     if (!cam) return;
-    engine::Vec2 screen = engine::Screen::size();
+    engine::Vec2 screen = context().screen().size();
     float portrait = screen.y > screen.x ? 16.0f / 9.0f : 1.0f;
     float t = targetOrthSize * portrait, b = defaultOrthSize * portrait;
     float z = cam->orthographicSize;

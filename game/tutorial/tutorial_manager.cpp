@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -98,7 +99,7 @@ void TutorialManager::IncrementTutorial(bool proceed) {
         if (r) r->setActive(true);
     showMissNotice(miss);
     if (GameManager* gm = GameManager::GetGameManager)
-        if (LocalizationManager* lm = gm->ActiveLocalization.get()) lm->RefreshTextAll();
+        if (LocalizationManager* lm = gm->ActiveLocalization.get()) lm->RefreshTextAll(world());
 }
 
 engine::Sequence TutorialManager::ActivateAenAfterSeconds(float t) {
@@ -137,7 +138,7 @@ void TutorialManager::paceDemonstrator() {
 void TutorialManager::restoreTime() {
     if (!slowed_) return;
     slowed_ = false;
-    if (engine::World* w = engine::World::current()) w->time().timeScale = 1.0;
+    world().time().timeScale = 1.0;
 }
 
 void TutorialManager::onUpdate() {
@@ -165,7 +166,7 @@ void TutorialManager::JudgeLanding() {
 void TutorialManager::CompleteTutorial() {
     engine::logInfo("Tutorial complete");
     restoreTime();
-    engine::Preferences& prefs = engine::Preferences::instance();
+    engine::Preferences& prefs = context().preferences();
     prefs.setInt("TutorialSeen", 1);
     if (!prefs.hasKey("TutRedirectToPlay")) prefs.setInt("TutRedirectToPlay", 0);
     int scene = GameManager::MAINMENU;
@@ -178,7 +179,7 @@ void TutorialManager::CompleteTutorial() {
 
 void TutorialManager::ReturnToMenu() {
     restoreTime();
-    engine::Preferences::instance().setInt("TutorialSeen", 1);
+    context().preferences().setInt("TutorialSeen", 1);
     if (GameManager* gm = GameManager::GetGameManager) gm->LoadSceneAsync(GameManager::MAINMENU);
 }
 

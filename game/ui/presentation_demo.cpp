@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -181,7 +182,8 @@ void addBackdrop(World& w, DemoRandom& rnd) {
 
 // A dark sector drawn by a CPU pass into a render target, over a few stars it hides.
 std::unique_ptr<RenderTarget> addDarkSector(World& w, DemoRandom& rnd) {
-    auto sector = std::make_unique<RenderTarget>(160, 160, "rendertargets/demo-sector", 160.0f / 3.6f);
+    auto sector = std::make_unique<RenderTarget>(w.context().sprites(), 160, 160, "rendertargets/demo-sector",
+                                                 160.0f / 3.6f);
     Material mat("Dark Sector");
     mat.setFloat("darkness", 0.92f);
     mat.setFloat("softness", 0.1f);

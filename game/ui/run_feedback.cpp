@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -123,7 +124,7 @@ void RunFeedback::onDestroy() {
 void RunFeedback::play(Cue cue, engine::Vec2 at, float value) {
     ++cuesShown[static_cast<size_t>(cue)];
     const float volume = cue == Cue::Hit ? 0.45f : cue == Cue::Kill ? 0.5f : 0.7f;
-    if (cue != Cue::Damage) engine::AudioDevice::instance().playEffect(soundOf(cue), volume);
+    if (cue != Cue::Damage) context().audio().playEffect(soundOf(cue), volume);
     const engine::Color white{1, 1, 1, 0.9f}, red{1.0f, 0.25f, 0.2f, 1}, gold{1.0f, 0.82f, 0.3f, 1},
         cyan{0.45f, 0.85f, 1.0f, 1};
     UIManager* hud = UIManager::GetUIManager;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/world.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/log.h"
@@ -28,11 +29,12 @@ std::string orientationName(engine::ScreenOrientation o) {
 
 engine::ScreenOrientation UIOrientationScript::GetOrientation() const {
     engine::ScreenOrientation o;
-    if (engine::Display* d = engine::Display::current(); d && d->isOpen()) {
+    if (engine::Display* d = context().display(); d && d->isOpen()) {
         o = d->orientation();
     } else {
-        o = engine::Screen::height() > engine::Screen::width() ? engine::ScreenOrientation::Portrait
-                                                               : engine::ScreenOrientation::LandscapeLeft;
+        o = context().screen().height() > context().screen().width()
+                ? engine::ScreenOrientation::Portrait
+                : engine::ScreenOrientation::LandscapeLeft;
     }
     if (engine::BuildFlavour::isDevelopment()) engine::logDebug("Orientation: " + orientationName(o));
     return o;

@@ -2,7 +2,7 @@
 
 namespace dashlight {
 
-void BaseUpgrade::Execute() {
+void BaseUpgrade::Execute(engine::World&) {
     // Copy: a listener may register another.
     auto listeners = OnExecution;
     for (auto& l : listeners) l();

@@ -9,6 +9,10 @@
 #include "engine/core/asset.h"
 #include "engine/core/fields.h"
 
+namespace engine {
+class World;
+}
+
 namespace dashlight {
 
 enum class UpgradeState : int32_t { Locked = 0, Available = 1, Unlocked = 2 };
@@ -21,8 +25,9 @@ public:
     // A newly made asset is owned; its data and then the save file set the real value.
     bool Unlocked = true;
 
-    // Applies the effect at the moment of play it hooks. The base raises the OnExecution listeners.
-    virtual void Execute();
+    // Applies the effect at the moment of play it hooks, in the world it is played in (an asset
+    // outlives every scene). The base raises the OnExecution listeners.
+    virtual void Execute(engine::World& world);
     void addOnExecution(std::function<void()> f) { OnExecution.push_back(std::move(f)); }
 
     template <class T>

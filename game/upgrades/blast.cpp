@@ -11,14 +11,14 @@
 
 namespace dashlight {
 
-void Blast::Execute() {
+void Blast::Execute(engine::World& world) {
     if (!Unlocked) return;
     Observer* hub = Observer::GetObserver;
     if (!hub) return;
     hub->JumpCounter += 1;
     if (hub->JumpCounter < 5) return;
 
-    BaseUpgrade::Execute();
+    BaseUpgrade::Execute(world);
     DoBlast();
     if (Player* player = Player::GetPlayer) player->invulTimer = 1;
     hub->JumpCounter = 0;

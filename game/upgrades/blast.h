@@ -12,7 +12,7 @@ class Blast : public BaseUpgrade {
     engine::TemplateRef BlastPrefab;
 
     // Hooked to the hub's jump-end list: counts the jump in the hub's JumpCounter and fires at 5.
-    void Execute() override;
+    void Execute(engine::World& world) override;
     // The effect proper: the visual and one hit per enemy collider inside the blast radius.
     void DoBlast();
 

@@ -12,7 +12,7 @@ public:
     static inline float TimeRatioMinimum = 0.33f;
     static inline int MaxSlowmoDash = 20;
 
-    void Execute() override { BaseUpgrade::Execute(); }
+    void Execute(engine::World& world) override { BaseUpgrade::Execute(world); }
     static void fields(engine::Fields<ChainDash>& f) { baseFields(f); }
 };
 

@@ -5,11 +5,10 @@
 
 namespace dashlight {
 
-void Detector::Execute() {
+void Detector::Execute(engine::World& world) {
     if (!Unlocked) return;
-    if (engine::World* w = engine::World::current())
-        for (Radar* radar : w->findAll<Radar>(true)) radar->Retarget();
-    BaseUpgrade::Execute();
+    for (Radar* radar : world.findAll<Radar>(true)) radar->Retarget();
+    BaseUpgrade::Execute(world);
 }
 
 }  // namespace dashlight

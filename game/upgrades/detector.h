@@ -9,7 +9,7 @@ namespace dashlight {
 class Detector : public BaseUpgrade {
   public:
     // Hooked to a hub list by the scene: every radar in the scene looks for its nearest target.
-    void Execute() override;
+    void Execute(engine::World& world) override;
     static void fields(engine::Fields<Detector>& f) { baseFields(f); }
 };
 

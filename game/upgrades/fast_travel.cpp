@@ -6,8 +6,8 @@
 
 namespace dashlight {
 
-void FastTravel::Execute() {
-    BaseUpgrade::Execute();
+void FastTravel::Execute(engine::World& world) {
+    BaseUpgrade::Execute(world);
     if (!Unlocked) return;
     if (!MapToggled) {
         MapToggled = true;
@@ -22,10 +22,10 @@ void FastTravel::Execute() {
     MapToggled = false;
 }
 
-void FastTravel::SetTarget(engine::GameObject* t) {
+void FastTravel::SetTarget(engine::World& world, engine::GameObject* t) {
     engine::logInfo("CLICKED FT");
     TargetStar = t;
-    Execute();
+    Execute(world);
 }
 
 }  // namespace dashlight

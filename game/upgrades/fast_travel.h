@@ -20,9 +20,9 @@ class FastTravel : public BaseUpgrade {
 
     // The map control: opens the map, or, with the map open, jumps to the chosen star and closes it.
     // The listeners run first, owned or not.
-    void Execute() override;
+    void Execute(engine::World& world) override;
     // A star's travel button: picks its star, then acts as the map control.
-    void SetTarget(engine::GameObject* t);
+    void SetTarget(engine::World& world, engine::GameObject* t);
 
     // The chosen destination; empty before a choice or once the star is gone with its scene.
     engine::GameObject* targetStar() const { return TargetStar.get(); }

@@ -13,7 +13,7 @@ void JumpTrackerHook::onCreate() {
         return;
     }
     // The asset outlives every scene, so the call may keep the pointer.
-    if (Pull* pull = Upgrade.get()) hub->OnJumpEnd.add([pull] { pull->SetTracker(); });
+    if (Pull* pull = Upgrade.get()) hub->OnJumpEnd.add([pull, w = &world()] { pull->SetTracker(*w); });
 }
 
 }  // namespace dashlight

@@ -19,7 +19,7 @@ void MapControl::onCreate() {
 }
 
 void MapControl::PressMap() {
-    if (FastTravel* ft = Upgrade.get()) ft->Execute();
+    if (FastTravel* ft = Upgrade.get()) ft->Execute(world());
 }
 
 void MapControl::PressClose() {

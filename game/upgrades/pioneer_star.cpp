@@ -13,9 +13,8 @@
 
 namespace dashlight {
 
-bool PioneerStar::EnemyMarkAttempt() {
-    engine::World* w = engine::World::current();
-    if (!w) return false;
+bool PioneerStar::EnemyMarkAttempt(engine::World& world) {
+    engine::World* w = &world;
     // No mark while the figure stands inside a star's territory: the star could not be made there.
     if (const Player* player = Player::GetPlayer) {
         const int territory = engine::Layers::index("Territory Colliders");
@@ -26,12 +25,11 @@ bool PioneerStar::EnemyMarkAttempt() {
     return w->random().range(0, 100) < PioneerRate;
 }
 
-void PioneerStar::Execute() {
+void PioneerStar::Execute(engine::World& world) {
     if (!Unlocked && !BossOverride) return;
     // The override is good for this one run, whatever comes of it.
     BossOverride = false;
-    engine::World* w = engine::World::current();
-    if (!w) return;
+    engine::World* w = &world;
     const std::optional<float> r = Territory::RadiusOf(*w, PioneerStarPrefab);
     if (!r) {
         engine::logWarning(
@@ -46,7 +44,7 @@ void PioneerStar::Execute() {
 }
 
 void PioneerStar::EnemyControl(const BasicEnemy& e) {
-    if (e.PioneerMarked) Execute();
+    if (e.PioneerMarked) Execute(e.world());
 }
 
 }  // namespace dashlight

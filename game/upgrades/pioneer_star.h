@@ -14,10 +14,10 @@ public:
     static constexpr int PioneerRate = 10;
     static inline bool BossOverride = false;
     // Whether an enemy that has just grown strong carries the pioneer mark.
-    static bool EnemyMarkAttempt();
+    static bool EnemyMarkAttempt(engine::World& world);
     // A small star where the figure stands, when its territory is free. Runs when owned, or once
     // while the boss override is set (which it clears).
-    void Execute() override;
+    void Execute(engine::World& world) override;
     // Execute for a marked enemy; nothing for any other.
     void EnemyControl(const BasicEnemy& e);
     static void fields(engine::Fields<PioneerStar>& f) {

@@ -31,7 +31,7 @@ engine::Sequence HoldPull(engine::Ref<engine::Rigidbody> body, engine::Ref<Playe
 
 }  // namespace
 
-void Pull::Execute() {
+void Pull::Execute(engine::World&) {
     Player* player = Player::GetPlayer;
     if (!player) return;
     const engine::Vec2 here = player->transform().position().xy();
@@ -59,7 +59,7 @@ void Pull::Execute() {
     }
 }
 
-void Pull::SetTracker() {
+void Pull::SetTracker(engine::World& world) {
     LastJumpTracker = jumpingFrom;
     engine::GameObject* marker = _trackerSprite.get();
     // The spot is tracked for everyone; only an owner sees a marker on it.
@@ -67,11 +67,10 @@ void Pull::SetTracker() {
         if (marker) marker->setActive(false);
         return;
     }
-    if (!marker && !JumpTrackerPrefab.empty())
-        if (engine::World* w = engine::World::current()) {
-            marker = w->instantiate(JumpTrackerPrefab);
-            _trackerSprite = marker;
-        }
+    if (!marker && !JumpTrackerPrefab.empty()) {
+        marker = world.instantiate(JumpTrackerPrefab);
+        _trackerSprite = marker;
+    }
     if (!marker) return;
     marker->transform().setPosition(engine::Vec3(LastJumpTracker, 0));
     marker->setActive(true);

@@ -27,8 +27,8 @@ class Pull : public BaseUpgrade {
     float SkillForce = 10;
     engine::TemplateRef JumpTrackerPrefab;
 
-    void Execute() override;
-    void SetTracker();
+    void Execute(engine::World& world) override;
+    void SetTracker(engine::World& world);
 
     engine::Vec2 jumpOrigin() const { return jumpingFrom; }
     engine::Vec2 trackerSpot() const { return LastJumpTracker; }

@@ -13,7 +13,7 @@
 
 namespace dashlight {
 
-void Push::Execute() {
+void Push::Execute(engine::World& world) {
     if (!Unlocked) return;
     Player* player = Player::GetPlayer;
     if (!player) return;
@@ -30,7 +30,7 @@ void Push::Execute() {
     player->targetLocation = here;
     player->LoseHealth(1);
 
-    BaseUpgrade::Execute();
+    BaseUpgrade::Execute(world);
     DoPush();
 }
 

@@ -15,7 +15,7 @@ class Push : public BaseUpgrade {
     engine::TemplateRef PushPrefab;
 
     // Hooked to the hub's jump-start list: a new jump aimed at the figure itself becomes a push.
-    void Execute() override;
+    void Execute(engine::World& world) override;
     // The effect proper: the visual, then every collider inside the push radius is stunned or shoved.
     void DoPush();
 

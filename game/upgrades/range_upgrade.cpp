@@ -6,14 +6,14 @@
 
 namespace dashlight {
 
-void RangeUpgrade::Execute() {
+void RangeUpgrade::Execute(engine::World& world) {
     if (!Unlocked) return;
     Player* player = Player::GetPlayer;
     if (!player) return;
     player->TitanSlayerFlag = player->NoHitCombo >= TitanSlayerLimit;
     player->JumpDistanceBonus =
         std::min(DistancePerCombo * static_cast<float>(player->NoHitCombo), DistanceBonusCap);
-    BaseUpgrade::Execute();
+    BaseUpgrade::Execute(world);
 }
 
 }  // namespace dashlight

@@ -14,7 +14,7 @@ class RangeUpgrade : public BaseUpgrade {
     // The no-hit combo from which big enemies can be hurt.
     static inline int TitanSlayerLimit = 30;
 
-    void Execute() override;
+    void Execute(engine::World& world) override;
 
     static void fields(engine::Fields<RangeUpgrade>& f) {
         baseFields(f);

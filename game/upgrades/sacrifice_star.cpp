@@ -13,12 +13,11 @@
 
 namespace dashlight {
 
-void SacrificeStar::Execute() {
+void SacrificeStar::Execute(engine::World& world) {
     if (!Unlocked) return;
     const GameManager* gm = GameManager::GetGameManager;
     if (!gm || gm->sessionScore < static_cast<float>(ScoreRequirement)) return;
-    engine::World* w = engine::World::current();
-    if (!w) return;
+    engine::World* w = &world;
     const std::optional<float> r = Territory::RadiusOf(*w, StarPrefab);
     if (!r) {
         engine::logWarning(

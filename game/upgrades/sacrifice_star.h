@@ -19,7 +19,7 @@ public:
         f("StarPrefab", &SacrificeStar::StarPrefab);
     }
     // A large star where the figure stands, or just beside the territory it stands in.
-    void Execute() override;
+    void Execute(engine::World& world) override;
 };
 
 }  // namespace dashlight

@@ -1,5 +1,6 @@
 #include "game/upgrades/star_birth.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
@@ -15,10 +16,10 @@ namespace dashlight {
 
 engine::GameObject* StarBirth::Make(engine::World& world, const engine::TemplateRef& prefab, engine::Vec3 at,
                                     float growthTime, bool small) {
-    if (Social::CanReport())
+    if (Social::CanReport(world.context()))
         for (const char* id :
              {"achievement_32", "achievement_33", "achievement_34", "achievement_35", "achievement_36"})
-            Social::IncrementAchievement(id, 1);
+            Social::IncrementAchievement(world.context(), id, 1);
 
     engine::GameObject* star = world.instantiate(prefab, at);
     if (!star) return nullptr;

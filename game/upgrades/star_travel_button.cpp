@@ -49,7 +49,7 @@ void StarTravelButton::Press() {
     Player* player = Player::GetPlayer;
     engine::GameObject* s = star();
     if (!player || !player->HyperspaceUpgrade || !s) return;
-    player->HyperspaceUpgrade->SetTarget(s);
+    player->HyperspaceUpgrade->SetTarget(world(), s);
 }
 
 }  // namespace dashlight

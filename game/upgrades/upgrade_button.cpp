@@ -1,5 +1,6 @@
 #include "game/upgrades/upgrade_button.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
@@ -115,7 +116,7 @@ void UpgradeButton::Unlock() {
     Draw(false);
 
     // Points ever spent, in thresholds; the first one not reached ends the chain of reports.
-    if (Social::CanReport()) {
+    if (Social::CanReport(context())) {
         const int spent = gm->SkillPointTotal - gm->SkillPoint;
         static constexpr struct {
             int points;
@@ -124,7 +125,7 @@ void UpgradeButton::Unlock() {
             {1, "achievement_18"}, {9, "achievement_24"}, {17, "achievement_25"}, {27, "achievement_26"}};
         for (const auto& s : kSpent) {
             if (spent < s.points) break;
-            Social::UnlockAchievement(s.achievement);
+            Social::UnlockAchievement(context(), s.achievement);
         }
     }
     // Nothing is saved here: the unlock reaches the file at the next save point.

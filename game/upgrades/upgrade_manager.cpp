@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -38,7 +39,7 @@ std::string UpgradeManager::OrdinalSuffix(int n) {
 }
 
 void UpgradeManager::onCreate() {
-    EnsureUpgradeSprites();
+    EnsureUpgradeSprites(context().sprites());
 }
 
 void UpgradeManager::onStart() {
@@ -76,7 +77,7 @@ void UpgradeManager::onStart() {
 
     SetDisplays();
 
-    _rewAd = Advertising::instance().createRewarded(Advertising::rewardedUnit());
+    _rewAd = Advertising::of(context()).createRewarded(Advertising::rewardedUnit(context()));
     if (_rewAd) {
         _rewAd->OnAdLoaded += [self] {
             if (self) self->HandleRewardedAdLoaded();

@@ -11,8 +11,7 @@ namespace dashlight {
 
 namespace {
 // A copy of a built-in white sprite, tinted; the copy keeps the source's size, pivot and borders.
-void tinted(const char* from, const std::string& to, engine::Color c) {
-    engine::SpriteLibrary& lib = engine::SpriteLibrary::instance();
+void tinted(engine::SpriteLibrary& lib, const char* from, const std::string& to, engine::Color c) {
     const engine::SpriteImage* src = lib.find(from);
     if (!src) return;
     std::vector<uint32_t> px(src->pixels.size());
@@ -25,7 +24,7 @@ void tinted(const char* from, const std::string& to, engine::Color c) {
     for (int k = 0; k < 4; ++k) out.border[k] = src->border[k];
 }
 // A padlock: a rounded body under a shackle, white, to tint in the scene.
-void padlock(const std::string& to) {
+void padlock(engine::SpriteLibrary& lib, const std::string& to) {
     constexpr int n = 64;
     std::vector<uint32_t> px(size_t(n) * n, 0);
     auto coverage = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };  // d: signed distance in px
@@ -47,33 +46,32 @@ void padlock(const std::string& to) {
             px[size_t(y) * n + size_t(x)] = engine::packArgb({1, 1, 1, a});
         }
     }
-    engine::SpriteLibrary::instance().set(to, n, n, std::move(px));
+    lib.set(to, n, n, std::move(px));
 }
 }  // namespace
 
-void EnsureUpgradeSprites() {
-    static bool made = false;
-    if (made) return;
-    made = true;
+void EnsureUpgradeSprites(engine::SpriteLibrary& lib) {
+    // Made once a library: the first sprite made marks the rest as there.
+    if (lib.find("sprites/upgrades/node")) return;
     // The copies are tinted from the game's own sprites.
-    registerGameSprites(engine::SpriteLibrary::instance());
+    registerGameSprites(lib);
     const engine::Color gold{1.0f, 0.78f, 0.3f, 1}, paleGold{1.0f, 0.92f, 0.6f, 1};
     const engine::Color steel{0.45f, 0.55f, 0.7f, 1}, cyan{0.5f, 0.9f, 1.0f, 1};
     const engine::Color gray{0.42f, 0.45f, 0.52f, 0.8f};
-    tinted("sprites/ring-thin", "sprites/upgrades/node", steel);
-    tinted("sprites/ring", "sprites/upgrades/node-selected", cyan);
-    tinted("sprites/ring", "sprites/upgrades/node-owned", gold);
-    tinted("sprites/spiky-ring", "sprites/upgrades/node-owned-selected", paleGold);
-    tinted("sprites/bar", "sprites/upgrades/arrow-gold", gold);
-    tinted("sprites/bar", "sprites/upgrades/arrow-gray", gray);
-    tinted("sprites/panel", "sprites/upgrades/evolve-owned", gold);
-    tinted("sprites/panel", "sprites/upgrades/evolve-locked", gray);
-    padlock("sprites/upgrades/lock");
+    tinted(lib, "sprites/ring-thin", "sprites/upgrades/node", steel);
+    tinted(lib, "sprites/ring", "sprites/upgrades/node-selected", cyan);
+    tinted(lib, "sprites/ring", "sprites/upgrades/node-owned", gold);
+    tinted(lib, "sprites/spiky-ring", "sprites/upgrades/node-owned-selected", paleGold);
+    tinted(lib, "sprites/bar", "sprites/upgrades/arrow-gold", gold);
+    tinted(lib, "sprites/bar", "sprites/upgrades/arrow-gray", gray);
+    tinted(lib, "sprites/panel", "sprites/upgrades/evolve-owned", gold);
+    tinted(lib, "sprites/panel", "sprites/upgrades/evolve-locked", gray);
+    padlock(lib, "sprites/upgrades/lock");
     for (const char* icon : {"chevron", "diamond", "icon-map", "ring", "target", "hexagon", "triangle",
                              "star-small", "star-large"}) {
         const std::string src = std::string("sprites/") + icon;
-        tinted(src.c_str(), "sprites/upgrades/" + std::string(icon) + "-locked", gray);
-        tinted(src.c_str(), "sprites/upgrades/" + std::string(icon) + "-owned", paleGold);
+        tinted(lib, src.c_str(), "sprites/upgrades/" + std::string(icon) + "-locked", gray);
+        tinted(lib, src.c_str(), "sprites/upgrades/" + std::string(icon) + "-owned", paleGold);
     }
 }
 

@@ -3,8 +3,12 @@
 // buyable and the owned look (plain and selected), the golden and grey arrows, the evolve button's
 // two looks, and a dim and a lit icon of every upgrade ("sprites/upgrades/<icon>-locked" and
 // "-owned" for each built-in shape used as an icon).
+namespace engine {
+class SpriteLibrary;
+}
+
 namespace dashlight {
 
-void EnsureUpgradeSprites();
+void EnsureUpgradeSprites(engine::SpriteLibrary& lib);
 
 }  // namespace dashlight

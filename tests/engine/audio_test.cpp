@@ -10,8 +10,10 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
 #include "engine/audio/music_tracks.h"
 #include "engine/audio/synth.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -19,9 +21,10 @@ using namespace engine;
 
 namespace {
 
+// A context of its own: its mixers start as the built-in ones, whatever other tests set.
 struct MixerFixture : ::testing::Test {
-    void SetUp() override { Mixer::resetAll(); }
-    void TearDown() override { Mixer::resetAll(); }
+    Context ctx;
+    Mixers& mixers = ctx.mixers();
 };
 
 struct DbCase {
@@ -49,10 +52,10 @@ TEST(Mixer, GainToDbIsTheInverse) {
 }
 
 TEST_F(MixerFixture, ParametersAreSetAndReadByName) {
-    Mixer& music = Mixer::get("Music");
-    EXPECT_EQ(&music, Mixer::find("Music"));
-    EXPECT_EQ(&Mixer::get("Music"), &music);
-    EXPECT_EQ(Mixer::find("Nobody"), nullptr);
+    Mixer& music = mixers.get("Music");
+    EXPECT_EQ(&music, mixers.find("Music"));
+    EXPECT_EQ(&mixers.get("Music"), &music);
+    EXPECT_EQ(mixers.find("Nobody"), nullptr);
     EXPECT_TRUE(music.setVolume("Low Tension", -12.5f));
     EXPECT_FLOAT_EQ(music.volume("Low Tension"), -12.5f);
     EXPECT_TRUE(music.setVolume("Low Tension", -kInf));
@@ -68,58 +71,59 @@ TEST_F(MixerFixture, ParametersAreSetAndReadByName) {
 }
 
 TEST_F(MixerFixture, GroupGainMultipliesUpTheTreeAndTheListenerMutesAll) {
-    Mixer& master = Mixer::get("Master");
-    Mixer& music = Mixer::get("Music");
+    Mixer& master = mixers.get("Master");
+    Mixer& music = mixers.get("Music");
     music.setVolume("Low Tension", -6.0206f);
     master.setVolume("MusicVolume", -6.0206f);
-    EXPECT_NEAR(Mixer::groupGain("Low Tension"), 0.25f, 1e-4);
-    EXPECT_NEAR(Mixer::groupGain("Music"), 0.5f, 1e-4);
-    EXPECT_NEAR(Mixer::groupGain("Effects"), 1, 1e-4);
+    EXPECT_NEAR(mixers.groupGain("Low Tension"), 0.25f, 1e-4);
+    EXPECT_NEAR(mixers.groupGain("Music"), 0.5f, 1e-4);
+    EXPECT_NEAR(mixers.groupGain("Effects"), 1, 1e-4);
     master.setVolume("MasterVolume", -kInf);
-    EXPECT_EQ(Mixer::groupGain("Effects"), 0);
+    EXPECT_EQ(mixers.groupGain("Effects"), 0);
     master.setVolume("MasterVolume", 0);
     // A group nobody declared feeds the master; a game mixer can add its own.
-    Mixer::get("Sfx").expose("Hits", "Hits", -20);
-    EXPECT_EQ(Mixer::groupParent("Hits"), "Master");
-    EXPECT_NEAR(Mixer::groupGain("Hits"), 0.1f, 1e-5);
-    Mixer::setGroupParent("Hits", "Effects");
+    mixers.get("Sfx").expose("Hits", "Hits", -20);
+    EXPECT_EQ(mixers.groupParent("Hits"), "Master");
+    EXPECT_NEAR(mixers.groupGain("Hits"), 0.1f, 1e-5);
+    mixers.setGroupParent("Hits", "Effects");
     master.setVolume("EffectsVolume", -20);
-    EXPECT_NEAR(Mixer::groupGain("Hits"), 0.01f, 1e-6);
+    EXPECT_NEAR(mixers.groupGain("Hits"), 0.01f, 1e-6);
 
-    World w;
+    World w(ctx);
     GameObject* cam = w.createObject("Camera");
     auto* ears = cam->addComponent<AudioListener>();
-    EXPECT_TRUE(Mixer::listenerActive());
+    EXPECT_TRUE(mixers.listenerActive());
     ears->setEnabled(false);
-    EXPECT_FALSE(Mixer::listenerActive());
-    EXPECT_EQ(Mixer::groupGain("Music"), 0);
+    EXPECT_FALSE(mixers.listenerActive());
+    EXPECT_EQ(mixers.groupGain("Music"), 0);
     cam->setActive(true);
     ears->setEnabled(true);
-    EXPECT_NEAR(Mixer::groupGain("Music"), 0.5f, 1e-4);
+    EXPECT_NEAR(mixers.groupGain("Music"), 0.5f, 1e-4);
     cam->setActive(false);
-    EXPECT_FALSE(Mixer::listenerActive());
+    EXPECT_FALSE(mixers.listenerActive());
 }
 
 TEST_F(MixerFixture, MixerFieldsNameAMixer) {
-    LoadContext ctx;
-    ctx.file = "scene.json";
-    ctx.path = "/objects/0/components/0/musicMixer";
+    LoadContext load;
+    load.context = &ctx;
+    load.file = "scene.json";
+    load.path = "/objects/0/components/0/musicMixer";
     Mixer* m = nullptr;
-    EXPECT_TRUE(FieldCodec<Mixer*>::read(json("Music"), m, ctx));
-    EXPECT_EQ(m, Mixer::find("Music"));
-    EXPECT_TRUE(FieldCodec<Mixer*>::read(json(nullptr), m, ctx));
+    EXPECT_TRUE(FieldCodec<Mixer*>::read(json("Music"), m, load));
+    EXPECT_EQ(m, mixers.find("Music"));
+    EXPECT_TRUE(FieldCodec<Mixer*>::read(json(nullptr), m, load));
     EXPECT_EQ(m, nullptr);
-    EXPECT_TRUE(ctx.errors.empty());
-    EXPECT_TRUE(FieldCodec<Mixer*>::read(json("Nope"), m, ctx));
-    ASSERT_EQ(ctx.errors.size(), 1u);
-    EXPECT_NE(ctx.errors[0].find("scene.json: /objects/0/components/0/musicMixer: no mixer named \"Nope\""),
+    EXPECT_TRUE(load.errors.empty());
+    EXPECT_TRUE(FieldCodec<Mixer*>::read(json("Nope"), m, load));
+    ASSERT_EQ(load.errors.size(), 1u);
+    EXPECT_NE(load.errors[0].find("scene.json: /objects/0/components/0/musicMixer: no mixer named \"Nope\""),
               std::string::npos);
-    EXPECT_FALSE(FieldCodec<Mixer*>::read(json(3), m, ctx));
+    EXPECT_FALSE(FieldCodec<Mixer*>::read(json(3), m, load));
 }
 
 // The dummy driver (ctest sets SDL_AUDIODRIVER=dummy) plays in time without a sound card.
 TEST_F(MixerFixture, ChannelsFollowTheirGroupsOnTheDummyDevice) {
-    AudioDevice& dev = AudioDevice::instance();
+    AudioDevice& dev = ctx.audio();
     dev.close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(dev.open());
@@ -130,15 +134,15 @@ TEST_F(MixerFixture, ChannelsFollowTheirGroupsOnTheDummyDevice) {
     EXPECT_TRUE(dev.isPlaying(track));
     // "Low Tension" starts silent; the game fades it in through the mixer.
     EXPECT_EQ(dev.voiceGain(track), 0);
-    Mixer::get("Music").setVolume("Low Tension", 0);
+    mixers.get("Music").setVolume("Low Tension", 0);
     EXPECT_NEAR(dev.voiceGain(track), 1, 0.01);
-    Mixer::get("Master").setVolume("MusicVolume", -6.0206f);
+    mixers.get("Master").setVolume("MusicVolume", -6.0206f);
     EXPECT_NEAR(dev.voiceGain(track), 0.5f, 0.01);
     EXPECT_NEAR(dev.voiceGain(hit), 0.5f, 0.01);
-    Mixer::setListenerActive(false);
+    mixers.setListenerActive(false);
     EXPECT_EQ(dev.voiceGain(hit), 0);
     EXPECT_EQ(dev.voiceGain(track), 0);
-    Mixer::setListenerActive(true);
+    mixers.setListenerActive(true);
     EXPECT_NEAR(dev.voiceGain(track), 0.5f, 0.01);
     dev.stop(track);
     EXPECT_FALSE(dev.isPlaying(track));
@@ -151,13 +155,13 @@ TEST_F(MixerFixture, ChannelsFollowTheirGroupsOnTheDummyDevice) {
 }
 
 TEST_F(MixerFixture, MusicTracksPlayTogetherAndTheMixerPicksWhatIsHeard) {
-    AudioDevice& dev = AudioDevice::instance();
+    AudioDevice& dev = ctx.audio();
     dev.close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    World w;
+    World w(ctx);
     auto* music = w.createObject("Music Box")->addComponent<MusicTracks>();
     ASSERT_TRUE(music->isPlaying());
-    Mixer& mixer = Mixer::get("Music");
+    Mixer& mixer = mixers.get("Music");
     mixer.setVolume("High Tension", -kInf);
     mixer.setVolume("Low Tension", 0);
     // Every track plays; only the one at full volume is heard.
@@ -175,7 +179,7 @@ TEST_F(MixerFixture, MusicTracksPlayTogetherAndTheMixerPicksWhatIsHeard) {
 }
 
 TEST_F(MixerFixture, WithoutASoundDeviceEverythingIsSilentButWorks) {
-    AudioDevice& dev = AudioDevice::instance();
+    AudioDevice& dev = ctx.audio();
     dev.close();
     const char* was = std::getenv("SDL_AUDIODRIVER");
     std::string saved = was ? was : "";
@@ -183,8 +187,8 @@ TEST_F(MixerFixture, WithoutASoundDeviceEverythingIsSilentButWorks) {
     EXPECT_FALSE(dev.open());
     EXPECT_EQ(dev.play("hit"), -1);
     EXPECT_FALSE(dev.isPlaying(0));
-    EXPECT_TRUE(Mixer::get("Music").setVolume("Mid Tension", -3));
-    EXPECT_FLOAT_EQ(Mixer::get("Music").volume("Mid Tension"), -3);
+    EXPECT_TRUE(mixers.get("Music").setVolume("Mid Tension", -3));
+    EXPECT_FLOAT_EQ(mixers.get("Music").volume("Mid Tension"), -3);
     dev.close();
     if (was)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -18,6 +19,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_sprites.h"
+#include "engine/ui/font_library.h"
 
 using namespace engine;
 
@@ -52,13 +54,13 @@ TEST(DrawTimes, MediansOfTheWholeRunAndOfItsEnds) {
 class DrawPath : public ::testing::TestWithParam<bool> {
   protected:
     World w;
-    Display display;
+    Display display{w.context()};
     std::vector<uint32_t> px;
     int width = 0, height = 0;
 
     void SetUp() override {
         // The big soft glow is one of the game's sprites.
-        dashlight::registerGameSprites(SpriteLibrary::instance());
+        dashlight::registerGameSprites(w.context().sprites());
         const bool software = GetParam();
         if (software) setenv("SDL_RENDER_DRIVER", "software", 1);
         DisplayOptions o;
@@ -137,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Renderers, DrawPath, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
 
 TEST(SoftwareScaledCopies, MadeOnceTheSizeHoldsStillAndDrawnLikeTheScaledTexture) {
-    dashlight::registerGameSprites(SpriteLibrary::instance());
     World w;
+    dashlight::registerGameSprites(w.context().sprites());
     GameObject* cam = w.createObject("Camera");
     cam->setTag("MainCamera");
     cam->addComponent<Camera>()->orthographicSize = 5;
@@ -155,7 +157,7 @@ TEST(SoftwareScaledCopies, MadeOnceTheSizeHoldsStillAndDrawnLikeTheScaledTexture
     std::vector<std::vector<uint32_t>> frames;
     std::vector<int> made;
     {
-        Renderer2D r2d(sdl);
+        Renderer2D r2d(sdl, w.context().fonts());
         for (int i = 0; i < 3; ++i) {
             r2d.drawFrame(w, {200, 100}, {200, 100});
             SDL_RenderPresent(sdl);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_builder.h"
 #include "engine/core/scene_manager.h"
@@ -189,11 +190,12 @@ TEST(Scenes, ALoadAskedForWhileASceneWakesHappensOnceAtTheFramesEnd) {
 }
 
 TEST(Scenes, CheckingAFileLeavesTheLayerTableAlone) {
+    Context context;
     const char* layer = "Named Only In A Checked File";
     std::vector<std::string> errors;
-    ASSERT_TRUE(
-        ObjectBuilder::check(json::parse(R"([{"name": "A", "layer": "Named Only In A Checked File"}])"),
-                             "checked.json", "/objects", false, errors))
+    ASSERT_TRUE(ObjectBuilder::check(
+        context, json::parse(R"([{"name": "A", "layer": "Named Only In A Checked File"}])"), "checked.json",
+        "/objects", false, errors))
         << (errors.empty() ? "" : errors.front());
     EXPECT_EQ(Layers::index(layer), -1);
 }
@@ -208,7 +210,8 @@ struct CountedAsset : Asset {
 }  // namespace
 
 TEST(Assets, ASecondAssetOfANameLeavesReferencesToTheFirstValid) {
-    AssetLibrary& lib = AssetLibrary::instance();
+    Context context;
+    AssetLibrary& lib = context.assets();
     const int before = CountedAsset::alive;
     auto* first = static_cast<CountedAsset*>(lib.add("twice-added", std::make_unique<CountedAsset>()));
     AssetRef<CountedAsset> ref{first};

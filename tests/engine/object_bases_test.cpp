@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_bases.h"
 #include "engine/core/scene_manager.h"
@@ -70,7 +71,8 @@ TEST(TemplateBases, ChainsMergeAndMistakesNameTheFileAndPath) {
     write("Loop2.json", R"({"base": "Loop1"})");
     write("Typo.json", R"({"name": "T", "children": [{"name": "Kid", "base": "Smal"}]})");
 
-    engine::TemplateLibrary lib;
+    engine::Context context;
+    engine::TemplateLibrary lib(context);
     std::vector<std::string> errors;
     EXPECT_FALSE(lib.loadFolder(dir, errors));
     ASSERT_TRUE(lib.has("Big")) << ::testing::PrintToString(errors);

@@ -35,24 +35,22 @@ std::string slurp(const fs::path& p) {
 // A data folder of its own for each test.
 struct DataFolderTest : ::testing::Test {
     fs::path dir;
+    // Its own preferences: read from the test's folder on first use.
+    Preferences preferences;
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("dashlight-platform-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         DataFolder::set(dir);
-        Preferences::instance().reload();
     }
-    void TearDown() override {
-        Preferences::instance().reload();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 };
 
 }  // namespace
 
 TEST_F(DataFolderTest, PreferencesAreIntegersByKeyInPrefsJson) {
-    Preferences& prefs = Preferences::instance();
+    Preferences& prefs = preferences;
     EXPECT_EQ(prefs.file(), dir / "prefs.json");
     EXPECT_EQ(prefs.getInt("SoundOn"), 0);  // a missing key reads 0
     EXPECT_FALSE(prefs.hasKey("SoundOn"));
@@ -80,17 +78,17 @@ TEST_F(DataFolderTest, AnUnreadablePrefsFileIsReportedAndKeptAside) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "prefs.json") << text;
-        Preferences::instance().reload();
+        preferences.reload();
         LogCapture log;
-        EXPECT_EQ(Preferences::instance().getInt("SoundOn"), 0) << text;
+        EXPECT_EQ(preferences.getInt("SoundOn"), 0) << text;
         EXPECT_TRUE(log.contains("could not be read")) << text;
         EXPECT_TRUE(log.contains((dir / "prefs.json").string())) << text;
         // Kept, word for word, under another name; a new file starts when a value is stored.
         ASSERT_TRUE(fs::exists(dir / "prefs.json.unreadable-1")) << text;
         EXPECT_EQ(slurp(dir / "prefs.json.unreadable-1"), text);
-        Preferences::instance().setInt("SoundOn", 1);
-        Preferences::instance().reload();
-        EXPECT_EQ(Preferences::instance().getInt("SoundOn"), 1) << text;
+        preferences.setInt("SoundOn", 1);
+        preferences.reload();
+        EXPECT_EQ(preferences.getInt("SoundOn"), 1) << text;
     }
 }
 
@@ -261,16 +259,16 @@ TEST_F(DataFolderTest, OddPreferencesFilesAreKeptAside) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         DataFolder::set(dir);
-        Preferences::instance().reload();
+        preferences.reload();
         c.make(dir / "prefs.json");
         Log::instance().setEcho(false);
         LogCapture capture;
-        EXPECT_EQ(Preferences::instance().getInt("SoundOn", 7), 7);
+        EXPECT_EQ(preferences.getInt("SoundOn", 7), 7);
         Log::instance().setEcho(true);
         EXPECT_TRUE(capture.contains("could not be read")) << c.name;
         std::error_code ec;
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "prefs.json.unreadable-1", ec))) << c.name;
-        Preferences::instance().setInt("SoundOn", 0);
+        preferences.setInt("SoundOn", 0);
         EXPECT_TRUE(fs::is_regular_file(dir / "prefs.json"));
     }
 }

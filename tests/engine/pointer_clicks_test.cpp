@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -29,7 +30,7 @@ struct Clicks : ::testing::Test {
     std::vector<std::string> log;
 
     void SetUp() override {
-        Screen::set({1280, 720});
+        world.context().screen().set({1280, 720});
         GameObject* cam = world.createObject("Main Camera");
         cam->setTag("MainCamera");
         cam->transform().setPosition(Vec2(2, 1));  // off the origin, so the conversion matters

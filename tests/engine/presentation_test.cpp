@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -47,12 +48,13 @@ TEST(Display, OrientationFollowsTheShapeOfTheSurface) {
     EXPECT_EQ(static_cast<int>(ScreenOrientation::PortraitUpsideDown), 2);
     EXPECT_EQ(static_cast<int>(ScreenOrientation::LandscapeLeft), 3);
     EXPECT_EQ(static_cast<int>(ScreenOrientation::LandscapeRight), 4);
-    Display d;
+    Context ctx;
+    Display d(ctx);
     std::string err;
     ASSERT_TRUE(d.open(headless(720, 1280), &err)) << err;
     EXPECT_EQ(d.orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(d.windowSize(), Vec2(720, 1280));
-    EXPECT_EQ(Screen::size(), Vec2(720, 1280));
+    EXPECT_EQ(ctx.screen().size(), Vec2(720, 1280));
     d.resize(1280, 720);
     EXPECT_EQ(d.orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(d.drawableSize(), Vec2(1280, 720));
@@ -157,7 +159,7 @@ struct FillFixture : ::testing::Test {
     World w;
     Image* img = nullptr;
     void SetUp() override {
-        dashlight::registerGameSprites(SpriteLibrary::instance());
+        dashlight::registerGameSprites(w.context().sprites());
         auto* c = w.createObject("Canvas")->addComponent<Canvas>();
         c->scaleWithScreen = false;
         GameObject* o = w.createObject("Fill", &c->gameObject());
@@ -209,7 +211,7 @@ TEST_F(FillFixture, RadialFillSweepsClockwiseFromTheTop) {
 }
 
 TEST(FontLibrary, AMissingFontSaysWhatToInstall) {
-    FontLibrary& fonts = FontLibrary::instance();
+    FontLibrary fonts;
     fonts.setPaths("/nonexistent/DejaVuSans.ttf");
     EXPECT_EQ(fonts.font(20, false), nullptr);
     EXPECT_NE(fonts.error().find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << fonts.error();

@@ -26,7 +26,7 @@ namespace {
 // pixel (100, 50).
 struct RenderFixture : ::testing::Test {
     World w;
-    Display display;
+    Display display{w.context()};
     std::vector<uint32_t> px;
     int width = 0, height = 0;
 
@@ -184,7 +184,8 @@ TEST(Material, NamedPropertiesOfEveryKind) {
 }
 
 TEST(RenderTarget, PassSeesUvFromTheBottomLeftAndPublishesItsSprite) {
-    RenderTarget t(4, 2, "rendertargets/test-uv");
+    SpriteLibrary sprites;
+    RenderTarget t(sprites, 4, 2, "rendertargets/test-uv");
     Material m;
     m.setFloat("blue", 0.5f);
     t.blit(m, [](Vec2 uv, const Material& mat) { return Color{uv.x, uv.y, mat.getFloat("blue"), 1}; });
@@ -195,7 +196,7 @@ TEST(RenderTarget, PassSeesUvFromTheBottomLeftAndPublishesItsSprite) {
     EXPECT_NEAR(tl.b, 0.5, 0.01);
     EXPECT_NEAR(br.r, 0.875, 0.01);
     EXPECT_NEAR(br.g, 0.25, 0.01);
-    const SpriteImage* s = SpriteLibrary::instance().find("rendertargets/test-uv");
+    const SpriteImage* s = sprites.find("rendertargets/test-uv");
     ASSERT_EQ(s, &t.sprite());
     uint64_t v = s->version;
     t.setPixel(1, 1, Color::white());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/core/template_library.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,8 @@ TEST(TemplateFolder, SubFoldersLoadAndATwiceUsedNameIsAnError) {
     write("enemies/bosses/Big.json", R"({"name": "Big"})");
     write("effects/Star.json", R"({"name": "Other star"})");
 
-    engine::TemplateLibrary lib;
+    engine::Context context;
+    engine::TemplateLibrary lib(context);
     std::vector<std::string> errors;
     EXPECT_FALSE(lib.loadFolder(dir, errors));
     EXPECT_TRUE(lib.has("Spark") && lib.has("Big") && lib.has("Star"));

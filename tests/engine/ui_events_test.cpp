@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
@@ -279,6 +280,6 @@ TEST(UILookups, AskingAWorldWithoutWidgetsChangesNothing) {
     w.createObject("Only");
     EXPECT_FALSE(UISystem::pointerOverUI(w));
     EXPECT_EQ(UISystem::find(w), nullptr);
-    EXPECT_EQ(UISystem::windowSizeOf(w), Screen::size());
+    EXPECT_EQ(UISystem::windowSizeOf(w), w.context().screen().size());
     EXPECT_EQ(w.objectCount(), 1u) << "a lookup made an event system";
 }

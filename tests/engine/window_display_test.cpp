@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/display.h"
@@ -41,7 +42,8 @@ void settle(Display& d, Input& in) {
 
 TEST(WindowDisplay, SizeOrientationAndFullscreen) {
     if (!std::getenv("DASHLIGHT_WINDOW_TEST")) GTEST_SKIP() << "runs under Xvfb, started by WindowDisplay.UnderXvfb";
-    Display d;
+    Context ctx;
+    Display d(ctx);
     DisplayOptions o;
     o.width = 900;
     o.height = 600;
@@ -58,7 +60,7 @@ TEST(WindowDisplay, SizeOrientationAndFullscreen) {
     d.resize(500, 800);
     settle(d, in);
     EXPECT_EQ(d.windowSize(), Vec2(500, 800));
-    EXPECT_EQ(Screen::size(), Vec2(500, 800));
+    EXPECT_EQ(ctx.screen().size(), Vec2(500, 800));
     EXPECT_EQ(d.orientation(), ScreenOrientation::Portrait);
 
     pressKey(SDLK_F11);

@@ -14,14 +14,15 @@ using dashlight::registerGameSprites;
 namespace {
 
 TEST(SpriteLibrary, BuiltInShapesAreTintableWithClearEdges) {
-    registerGameSprites(SpriteLibrary::instance());
+    SpriteLibrary sprites;
+    registerGameSprites(sprites);
     const char* names[] = {
         "sprites/glow",           "sprites/ring",       "sprites/disc",      "sprites/star-large",
         "sprites/star-small",     "sprites/chevron",    "sprites/bar",       "sprites/panel",
         "sprites/icon-play",      "sprites/icon-pause", "sprites/icon-back", "sprites/icon-sound-on",
         "sprites/icon-sound-off", "sprites/icon-close"};
     for (const char* n : names) {
-        const SpriteImage* s = SpriteLibrary::instance().find(n);
+        const SpriteImage* s = sprites.find(n);
         ASSERT_NE(s, nullptr) << n;
         ASSERT_GT(s->width, 0) << n;
         ASSERT_EQ(s->pixels.size(), static_cast<size_t>(s->width) * s->height) << n;
@@ -37,18 +38,19 @@ TEST(SpriteLibrary, BuiltInShapesAreTintableWithClearEdges) {
         // whose corners are rounded inside the sprite anyway.
         EXPECT_EQ(s->pixels[0] >> 24, 0u) << n;
     }
-    const SpriteImage* disc = SpriteLibrary::instance().find("sprites/disc");
+    const SpriteImage* disc = sprites.find("sprites/disc");
     EXPECT_EQ(disc->pixels[static_cast<size_t>(disc->height / 2) * disc->width + disc->width / 2] >> 24,
               255u);
-    EXPECT_TRUE(SpriteLibrary::instance().find("sprites/panel")->hasBorder());
-    EXPECT_TRUE(SpriteLibrary::instance().find("sprites/bar")->hasBorder());
-    EXPECT_EQ(SpriteLibrary::instance().find("sprites/no-such-thing"), nullptr);
+    EXPECT_TRUE(sprites.find("sprites/panel")->hasBorder());
+    EXPECT_TRUE(sprites.find("sprites/bar")->hasBorder());
+    EXPECT_EQ(sprites.find("sprites/no-such-thing"), nullptr);
 }
 
 // The recipes' pixels, all of them (the game's and the library's own), as one FNV-1a hash: a faster
 // recipe must paint the very same pixels. Recomputing it after a deliberate change of look is expected.
 TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
-    registerGameSprites(SpriteLibrary::instance());
+    SpriteLibrary sprites;
+    registerGameSprites(sprites);
     const char* names[] = {"sprites/bar",
                            "sprites/chevron",
                            "sprites/diamond",
@@ -93,7 +95,7 @@ TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
         }
     };
     for (const char* n : names) {
-        const SpriteImage* s = SpriteLibrary::instance().find(n);
+        const SpriteImage* s = sprites.find(n);
         ASSERT_NE(s, nullptr) << n;
         mix(static_cast<uint32_t>(s->width));
         mix(static_cast<uint32_t>(s->height));
@@ -103,8 +105,9 @@ TEST(SpriteLibrary, BuiltInPixelsStayTheSame) {
 }
 
 TEST(SpriteLibrary, SmallerLevelsKeepTheirCoverage) {
-    registerGameSprites(SpriteLibrary::instance());
-    const SpriteImage* glow = SpriteLibrary::instance().find("sprites/glow");
+    SpriteLibrary sprites;
+    registerGameSprites(sprites);
+    const SpriteImage* glow = sprites.find("sprites/glow");
     ASSERT_GT(glow->levelCount(), 2);
     // Drawn at a quarter size, the level chosen still covers the target.
     int lv = glow->levelFor(glow->width / 4.0f, glow->height / 4.0f);

@@ -38,7 +38,6 @@ class EnemyTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
         hub->OnKill.add([this] { ++kills; });

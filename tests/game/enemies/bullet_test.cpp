@@ -16,7 +16,6 @@ class BulletTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
     }

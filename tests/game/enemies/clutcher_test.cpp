@@ -72,7 +72,6 @@ class ClutcherTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 2;
     }
@@ -325,14 +324,7 @@ TEST_F(ClutcherTest, BossCameraLooksAtTheMiddleOfTheRealChain) {
     EXPECT_NEAR((player->bossOrthSize - e) * 100 / e, Vec2::distance(mid, position()), 1e-3);
 }
 
-class ClutcherBarTest : public dashlight::testing::HudTest {
-  protected:
-    void SetUp() override {
-        HudTest::SetUp();
-        GameManager::GetGameManager = nullptr;
-        Player::GetPlayer = nullptr;
-    }
-};
+class ClutcherBarTest : public dashlight::testing::HudTest {};
 
 TEST_F(ClutcherBarTest, BarSumsTheLivingSegmentsOfTheRealChain) {
     loadTemplates(*world);

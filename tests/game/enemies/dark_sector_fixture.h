@@ -17,7 +17,6 @@ class DarkSectorFixture : public PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         Stalker::GrowingStalker = nullptr;
     }
 

@@ -26,7 +26,6 @@ class GunnerTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 2;
         // Minions fly through the figure; this is not about the figure's health.

@@ -22,7 +22,6 @@ class HunterTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 2;
     }

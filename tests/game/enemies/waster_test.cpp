@@ -23,7 +23,6 @@ class WasterTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
         hub->OnKill.add([this] { ++kills; });

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/extensions.h"
@@ -16,8 +18,8 @@ using dashlight::Extensions;
 namespace {
 struct Host : Component {};
 
-Mixer& mixerWithTracks() {
-    Mixer& m = Mixer::instance();
+Mixer& mixerWithTracks(World& world) {
+    Mixer& m = world.context().mixers().get("Music");
     m.bindParameter("Low Tension", "Low Tension");
     m.bindParameter("Mid Tension", "Mid Tension");
     return m;
@@ -26,9 +28,9 @@ Mixer& mixerWithTracks() {
 
 TEST(Crossfade, TwoSecondsAtSixtyFramesEndsSilentAndFull) {
     World world;
-    Mixer& m = mixerWithTracks();
+    Mixer& m = mixerWithTracks(world);
     Host* h = world.createObject("host")->addComponent<Host>();
-    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m));
+    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m, world));
     EXPECT_TRUE(Extensions::CrossfadeActive());
     int frames = 0;
     float from = 0, to = 0;
@@ -51,9 +53,9 @@ TEST(Crossfade, TwoSecondsAtSixtyFramesEndsSilentAndFull) {
 
 TEST(Crossfade, AFadeStartedRightAfterAnotherKeepsItsFlagUntilItsOwnEnd) {
     World world;
-    Mixer& m = mixerWithTracks();
+    Mixer& m = mixerWithTracks(world);
     Host* h = world.createObject("host")->addComponent<Host>();
-    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 0.05f, m));
+    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 0.05f, m, world));
     int frames = 0;
     while (Extensions::CrossfadeActive() && frames < 100) {
         world.frame(1.0 / 60);
@@ -61,7 +63,7 @@ TEST(Crossfade, AFadeStartedRightAfterAnotherKeepsItsFlagUntilItsOwnEnd) {
     }
     ASSERT_FALSE(Extensions::CrossfadeActive());
     // The first fade still waits out its last frame when the next one starts.
-    h->startSequence(Extensions::CrossfadeVolumes("Mid Tension", "Low Tension", 0.5f, m));
+    h->startSequence(Extensions::CrossfadeVolumes("Mid Tension", "Low Tension", 0.5f, m, world));
     ASSERT_TRUE(Extensions::CrossfadeActive());
     for (int i = 0; i < 5; ++i) {
         world.frame(1.0 / 60);
@@ -80,10 +82,10 @@ TEST(Crossfade, AFadeStartedRightAfterAnotherKeepsItsFlagUntilItsOwnEnd) {
 
 TEST(Crossfade, MakesNoProgressWhilePaused) {
     World world;
-    Mixer& m = mixerWithTracks();
+    Mixer& m = mixerWithTracks(world);
     Host* h = world.createObject("host")->addComponent<Host>();
     world.time().timeScale = 0;
-    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m));
+    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m, world));
     for (int i = 0; i < 300; ++i) world.frame(1.0 / 60);
     EXPECT_TRUE(Extensions::CrossfadeActive());
     float to = 0;
@@ -96,9 +98,9 @@ TEST(Crossfade, MakesNoProgressWhilePaused) {
 
 TEST(Crossfade, AFadeWhoseOwnerGoesAwayLetsTheMusicSwitchAgain) {
     World world;
-    Mixer& m = mixerWithTracks();
+    Mixer& m = mixerWithTracks(world);
     Host* h = world.createObject("host")->addComponent<Host>();
-    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m));
+    h->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 2, m, world));
     for (int i = 0; i < 30; ++i) world.frame(1.0 / 60);
     ASSERT_TRUE(Extensions::CrossfadeActive());
     world.destroy(&h->gameObject());

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/collider.h"
@@ -113,8 +115,9 @@ TEST_F(GameManagerTest, SignsInOnlyInAReleaseBuildAndAlwaysStartsAdvertising) {
         SCOPED_TRACE(release ? "release" : "development");
         LocalGameServices platform;
         LocalAdvertising advertising;
-        GameServices::setInstance(&platform);
-        Advertising::setInstance(&advertising);
+        advertising.setConfig(&ServiceConfig::of(world->context()));
+        world->context().set<GameServices>(&platform);
+        world->context().set<Advertising>(&advertising);
         engine::BuildFlavour::setRelease(release);
         engine::GameObject* o = make("GameManager");
         o->addComponent<GameManager>();
@@ -126,8 +129,8 @@ TEST_F(GameManagerTest, SignsInOnlyInAReleaseBuildAndAlwaysStartsAdvertising) {
         EXPECT_TRUE(advertising.initialized());
         world->destroy(o);
         world->flushDestroyed();
-        GameServices::setInstance(&services);
-        Advertising::setInstance(&ads);
+        world->context().set<GameServices>(&services);
+        world->context().set<Advertising>(&ads);
     }
 }
 
@@ -243,7 +246,7 @@ TEST_F(GameManagerTest, RunStartResetsTheRunCountersAndHidesTheDeathEffect) {
 
 TEST_F(GameManagerTest, RunStartFadesToLowTensionEvenWhenItAlreadyPlays) {
     buildRunWorld();
-    engine::Mixer& music = engine::Mixer::get("Music");
+    engine::Mixer& music = world->context().mixers().get("Music");
     for (const char* from : {"High Tension", "Low Tension"}) {
         SCOPED_TRACE(from);
         music.setVolume("High Tension",
@@ -280,11 +283,12 @@ TEST_F(GameManagerTest, PlayTimeAchievementsNeedAReleaseBuildAndASignedInUser) {
             signedInRelease();
         else
             engine::BuildFlavour::setRelease(false);
-        Social::resetCounts();
+        const int before = Social::counts(world->context()).achievementsUnlocked;
         gm->gameStart();
         gm->playTime = c.playTime;
         gm->gameOver();
-        EXPECT_EQ(Social::counts().achievementsUnlocked, c.unlocked) << c.playTime << " s";
+        EXPECT_EQ(Social::counts(world->context()).achievementsUnlocked - before, c.unlocked)
+            << c.playTime << " s";
         world->destroy(&gm->gameObject());
         world->destroy(&player->gameObject());
         world->flushDestroyed();
@@ -299,13 +303,13 @@ TEST_F(GameManagerTest, HighScoreOnlyWhenBeatenAndReportedOnlyThen) {
     gm->sessionScore = 50;
     gm->gameOver();
     EXPECT_EQ(gm->highScore, 50);
-    EXPECT_EQ(Social::counts().scoresReported, 0) << "an equal score is no new high score";
+    EXPECT_EQ(Social::counts(world->context()).scoresReported, 0) << "an equal score is no new high score";
 
     gm->gameStart();
     gm->sessionScore = 73.9f;
     gm->gameOver();
     EXPECT_FLOAT_EQ(gm->highScore, 73.9f);
-    EXPECT_EQ(Social::counts().scoresReported, 1);
+    EXPECT_EQ(Social::counts(world->context()).scoresReported, 1);
     EXPECT_EQ(services.leaderboard(Social::LeaderboardHighScore)->best, 73) << "truncated toward zero";
 }
 

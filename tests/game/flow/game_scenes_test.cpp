@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
 #include "engine/audio/music_tracks.h"
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/screen.h"
@@ -73,13 +75,12 @@ TEST_F(ShippedScenes, ARunPlaysItsTensionTracksWhileTheMenuMusicIsOff) {
     // The run start fades in the low tension, on the mixer whose parameters the tracks play in.
     for (int i = 0; i < 130; ++i) frame();
     EXPECT_EQ(gm->_activeAudioTrack, "Low Tension");
-    EXPECT_EQ(engine::Mixer::get(gm->musicMixer).volume("Low Tension"), 0.0f);
+    EXPECT_EQ(world->context().mixers().get(gm->musicMixer).volume("Low Tension"), 0.0f);
 }
 
 TEST_F(ShippedScenes, OnTheUpgradeScreenARotationNeverSellsABoughtNodeAgain) {
-    const engine::Vec2 screen = engine::Screen::size();
     const engine::Vec2 landscape{1280, 720}, portrait{720, 1280};
-    engine::Screen::set(landscape);
+    world->context().screen().set(landscape);
     auto node = [&](const char* layout) {
         engine::GameObject* o = world->find(std::string(layout) + "/Tree/RangeUpgrade");
         return o ? o->getComponent<UpgradeButton>() : nullptr;
@@ -90,7 +91,7 @@ TEST_F(ShippedScenes, OnTheUpgradeScreenARotationNeverSellsABoughtNodeAgain) {
     };
     // The window turns (is resized across the square); the orientation is looked at twice a second.
     auto turn = [&](engine::Vec2 size) {
-        engine::Screen::set(size);
+        world->context().screen().set(size);
         for (int i = 0; i < 40; ++i) frame();
         return size.y > size.x ? "Upgrade Portrait" : "Upgrade Landscape";
     };
@@ -127,7 +128,6 @@ TEST_F(ShippedScenes, OnTheUpgradeScreenARotationNeverSellsABoughtNodeAgain) {
         EXPECT_EQ(gm->SkillPoint, left);
     }
     upgrade->Unlocked = ownedBefore;
-    engine::Screen::set(screen);
 }
 
 TEST_F(ShippedScenes, SwitchesGoThroughTheLoadingScreenAndTheManagersStayOne) {

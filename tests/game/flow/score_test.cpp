@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/mixers.h"
+#include "engine/core/context.h"
 #include "engine/ui/text.h"
 #include "game/flow/extensions.h"
 #include "game/flow/game_manager.h"
@@ -17,7 +19,6 @@ class ScoreTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
     }
@@ -91,7 +92,7 @@ TEST_F(ScoreTest, TheHudShowsTheRunScoreTruncatedAndAFullBarInABossFight) {
 TEST_F(ScoreTest, TheMusicTurnsToMidTensionAtAComboOfFifty) {
     // Let any fade left over from elsewhere end first.
     gm->startSequence(Extensions::CrossfadeVolumes("Low Tension", "Mid Tension", 0.01f,
-                                                   engine::Mixer::get(gm->musicMixer)));
+                                                   world->context().mixers().get(gm->musicMixer), *world));
     frames(3);
     ASSERT_FALSE(Extensions::CrossfadeActive());
 

@@ -35,7 +35,6 @@ class SpawnTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
         addTemplate("SpawnFx", {{"name", "SpawnFx"}, {"scale", {2, 2, 1}}});

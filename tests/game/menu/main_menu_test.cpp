@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
@@ -57,8 +58,8 @@ class MainMenuTest : public dashlight::testing::GameWorldTest {
         GameWorldTest::SetUp();
         MainMenuManager::StarchartActive = false;
         gm = make("GameManager")->addComponent<GameManager>();
-        if (!AssetLibrary::instance().find("TestChart"))
-            AssetLibrary::instance().add("TestChart", std::make_unique<dashlight::StarchartMaterial>());
+        if (!world->context().assets().find("TestChart"))
+            world->context().assets().add("TestChart", std::make_unique<dashlight::StarchartMaterial>());
         addTemplate("LargeIcon", starIcon("LargeIcon"));
         addTemplate("SmallIcon", starIcon("SmallIcon"));
         // A filler icon with a field of its own: fillers are never named all the same.
@@ -72,7 +73,7 @@ class MainMenuTest : public dashlight::testing::GameWorldTest {
         GameWorldTest::TearDown();
     }
     dashlight::StarchartMaterial& material() {
-        return *AssetLibrary::instance().get<dashlight::StarchartMaterial>("TestChart");
+        return *world->context().assets().get<dashlight::StarchartMaterial>("TestChart");
     }
 
     // The menu as a scene: a camera with the chart navigation, the two score lines, the two
@@ -227,17 +228,15 @@ TEST_F(MainMenuTest, TheChartFitsBothAxesOfTheScreenInEitherOrientation) {
         {"wide, portrait: cut at the sides before", {16, 0}, true, 16 * 16.0f / 9 * 0.5f + 3},
         {"square, portrait", {6, 6}, true, 6 * 16.0f / 9 * 0.5f + 3},
     };
-    const Vec2 screen = Screen::size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         records({{0, 0, StarchartObject::LargeStar}, {c.far.x, c.far.y, StarchartObject::LargeStar}});
-        Screen::set(c.portrait ? Vec2{720, 1280} : Vec2{1280, 720});
+        world->context().screen().set(c.portrait ? Vec2{720, 1280} : Vec2{1280, 720});
         loadMenu(json::object(), /*withSwitcher=*/true);
         EXPECT_NEAR(camera()->orthographicSize, c.zoom, 1e-4);
     }
-    Screen::set(screen);
 }
 
 TEST_F(MainMenuTest, InImageModeARecordWhoseRayMissesTheSurfaceGetsItsIconAndFieldButNoPoint) {
@@ -330,7 +329,7 @@ TEST_F(MainMenuTest, NamingReportsItsAchievementsOncePerStarAndVisit) {
     loadMenu();
     frame();
     MainMenuManager::StarNameFields[0]->insert("y");
-    EXPECT_EQ(dashlight::Social::counts().achievementsIncremented, 0);
+    EXPECT_EQ(dashlight::Social::counts(world->context()).achievementsIncremented, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,7 +364,7 @@ TEST_F(MainMenuTest, TogglingTheChartSwapsCanvasesFieldsAndNavigationAndOutlives
 // Stored settings and play
 
 TEST_F(MainMenuTest, SoundAndTutorialKeysAreMadeWhenMissingAndTheToggleNeedsItsKey) {
-    Preferences& prefs = Preferences::instance();
+    Preferences& prefs = world->context().preferences();
     prefs.setInt("TutorialSeen", 1);
     loadMenu();
     EXPECT_EQ(prefs.getInt("SoundOn", -1), 1);
@@ -381,12 +380,12 @@ TEST_F(MainMenuTest, SoundAndTutorialKeysAreMadeWhenMissingAndTheToggleNeedsItsK
 }
 
 TEST_F(MainMenuTest, LanguageAndSoundControlsShowTheirLanguageAndActOnTheMenu) {
-    if (!AssetLibrary::instance().find("TestGerman")) {
+    if (!world->context().assets().find("TestGerman")) {
         auto de = std::make_unique<LocalizationManager>();
         de->LocalizationName = "Deutsch";
         de->LocalizationFlag = {"sprites/flags/de"};
         de->StringDictionary = {{"PLAY", "SPIELEN"}, {"Deutsch", "never shown"}};
-        AssetLibrary::instance().add("TestGerman", std::move(de));
+        world->context().assets().add("TestGerman", std::move(de));
     }
     json controls = json::array({
         {{"name", "Play Label"}, {"components", json::array({{{"type", "Text"}, {"text", "PLAY"}}})}},
@@ -419,7 +418,7 @@ TEST_F(MainMenuTest, LanguageAndSoundControlsShowTheirLanguageAndActOnTheMenu) {
     EXPECT_EQ(world->find("German/Name")->getComponent<Text>()->text, "Deutsch")
         << "a language keeps its own name";
     world->find("Sound")->getComponent<Button>()->click();
-    EXPECT_EQ(Preferences::instance().getInt("SoundOn"), 0);
+    EXPECT_EQ(world->context().preferences().getInt("SoundOn"), 0);
     EXPECT_EQ(world->find("Sound")->getComponent<Image>()->sprite.path, "off");
     gm->ActiveLocalization.ptr = nullptr;
 }
@@ -427,7 +426,7 @@ TEST_F(MainMenuTest, LanguageAndSoundControlsShowTheirLanguageAndActOnTheMenu) {
 TEST_F(MainMenuTest, PlayGoesIntoTheTutorialFirstUntilItHasBeenSeen) {
     addScene(3, "LoadingScene");
     addScene(5, "GuidedTutorial");
-    Preferences& prefs = Preferences::instance();
+    Preferences& prefs = world->context().preferences();
     loadMenu();
     menu()->PlayTutorialCheck();
     frame();

@@ -3,8 +3,10 @@
 // is edited it shows whole.
 #include <gtest/gtest.h>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -19,7 +21,6 @@ namespace {
 class StarNameEditorTest : public dashlight::testing::GameWorldTest {
   protected:
     void TearDown() override {
-        engine::Screen::reset();
         MainMenuManager::StarchartActive = false;
         GameWorldTest::TearDown();
     }
@@ -36,7 +37,7 @@ std::string widestName(const engine::Text& t, int n) {
         probe.text = s;
         probe.fontSize = t.fontSize;
         probe.bold = t.bold;
-        if (float w = probe.preferredSize().x; w > best) {
+        if (float w = probe.preferredSize(t.context().fonts()).x; w > best) {
             best = w;
             widest = s;
         }
@@ -56,7 +57,7 @@ TEST_F(StarNameEditorTest, TheLongestNameFitsTheEditorAtEverySize) {
     for (engine::Vec2 size : {engine::Vec2{320, 180}, engine::Vec2{180, 320}, engine::Vec2{1280, 720},
                               engine::Vec2{3840, 2160}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-        engine::Screen::set(size);
+        world->context().screen().set(size);
         MainMenuManager::StarchartActive = false;
         world->scenes().loadScene(0);
         frame();
@@ -78,21 +79,23 @@ TEST_F(StarNameEditorTest, TheLongestNameFitsTheEditorAtEverySize) {
 }
 
 TEST_F(StarNameEditorTest, AMapLabelEndsInAnEllipsisAndShowsWholeWhileEdited) {
+    // Measured outside any world, in the fonts of the test's.
+    engine::FontLibrary& fonts = world->context().fonts();
     engine::Text t;
     t.text = "The Lighthouse at the End of Night";
     t.fontSize = 40;
     t.ellipsis = true;
-    const float full = t.preferredSize().x;
-    const std::string shown = t.shownText(40, full * 0.5f);
+    const float full = t.preferredSize(fonts).x;
+    const std::string shown = t.shownText(40, full * 0.5f, fonts);
     EXPECT_LT(shown.size(), t.text.size());
     EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
     engine::Text cut;
     cut.fontSize = t.fontSize;
     cut.text = shown;
-    EXPECT_LE(cut.preferredSize().x, full * 0.5f);
-    EXPECT_EQ(t.shownText(40, full + 1), t.text) << "a name that fits stays whole";
+    EXPECT_LE(cut.preferredSize(fonts).x, full * 0.5f);
+    EXPECT_EQ(t.shownText(40, full + 1, fonts), t.text) << "a name that fits stays whole";
     t.editing = true;
-    EXPECT_EQ(t.shownText(40, full * 0.5f), t.text);
+    EXPECT_EQ(t.shownText(40, full * 0.5f, fonts), t.text);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // an icon focuses even while navigation is off.
 #include <gtest/gtest.h>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -23,7 +24,7 @@ class NavigationTest : public ::testing::Test {
     StarchartNavigation* nav = nullptr;
 
     void SetUp() override {
-        Screen::set({1280, 720});
+        world.context().screen().set({1280, 720});
         GameObject* o = world.createObject("Main Camera");
         o->setTag("MainCamera");
         o->transform().setPosition(Vec3{0, 0, -10});

@@ -29,13 +29,10 @@ class CameraTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
-        UIOrientationScript::UIOS = nullptr;
         FastTravel::MapToggled = false;
         player->defaultOrthSize = 5;
     }
     void TearDown() override {
-        UIOrientationScript::UIOS = nullptr;
         FastTravel::MapToggled = false;
         PlayerFixture::TearDown();
     }

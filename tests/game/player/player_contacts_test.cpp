@@ -301,23 +301,23 @@ TEST_F(PlayerContactsTest, ComboAchievementsAreSentAtEveryHitAboveTheThresholdIn
     player->NoHitCombo = 9;
     leave(e);                                             // 10: not above 10
     leave(e);                                             // 11: above 10
-    EXPECT_EQ(Social::counts().achievementsUnlocked, 0);  // a development build sends nothing
+    EXPECT_EQ(Social::counts(world->context()).achievementsUnlocked, 0);  // a development build sends nothing
     ASSERT_EQ(services.achievement("achievement_on_fire1"), nullptr);
 
     signedInRelease();
     player->NoHitCombo = 9;
     leave(e);
-    EXPECT_EQ(Social::counts().achievementsUnlocked, 0);
+    EXPECT_EQ(Social::counts(world->context()).achievementsUnlocked, 0);
     leave(e);
     ASSERT_NE(services.achievement("achievement_on_fire1"), nullptr);
     EXPECT_TRUE(services.achievement("achievement_on_fire1")->unlocked);
-    EXPECT_EQ(Social::counts().achievementsUnlocked, 1);
+    EXPECT_EQ(Social::counts(world->context()).achievementsUnlocked, 1);
     leave(e);
-    EXPECT_EQ(Social::counts().achievementsUnlocked, 2);
+    EXPECT_EQ(Social::counts(world->context()).achievementsUnlocked, 2);
     // Past 30 the second joins in, each only when the one before passed.
     player->NoHitCombo = 30;
     leave(e);
-    EXPECT_EQ(Social::counts().achievementsUnlocked, 4);
+    EXPECT_EQ(Social::counts(world->context()).achievementsUnlocked, 4);
     EXPECT_TRUE(services.achievement("achievement_on_fire2")->unlocked);
 }
 

@@ -25,7 +25,6 @@ class PlayerFixture : public GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        Player::GetPlayer = nullptr;
         engine::GameObject* cam = make("Main Camera");
         cam->setTag("MainCamera");
         cam->transform().setPosition(engine::Vec3(0, 0, -10));

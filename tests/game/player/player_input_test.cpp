@@ -1,6 +1,7 @@
 // Touch input of the figure: which touch counts, and taps that belong to buttons.
 #include <gtest/gtest.h>
 
+#include "engine/core/context.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -34,7 +35,7 @@ class PlayerInputTest : public dashlight::testing::PlayerFixture {
         engine::GameObject* o = make(name, &c->gameObject());
         engine::UIRect& r = engine::UIRect::of(*o);
         r.anchorMin = r.anchorMax = r.pivot = {0, 0};
-        r.anchoredPosition = {screen.x - 40, engine::Screen::height() - screen.y - 40};
+        r.anchoredPosition = {screen.x - 40, world->context().screen().height() - screen.y - 40};
         r.sizeDelta = {80, 80};
         return o->addComponent<T>();
     }

@@ -55,11 +55,7 @@ protected:
 
     void SetUp() override {
         ServicesTest::SetUp();
-        Advertising::setInstance(&ads);
-    }
-    void TearDown() override {
-        Advertising::setInstance(nullptr);
-        ServicesTest::TearDown();
+        context.set<Advertising>(&ads);
     }
     auto note(const std::string& name) {
         return [this, name] { events.push_back({name, now}); };
@@ -285,15 +281,16 @@ TEST_F(Ads, InitialisationCompletesFromThePump) {
 
 TEST_F(Ads, EachBuildAsksForItsOwnUnits) {
     std::vector<std::string> errors;
-    ASSERT_TRUE(ServiceConfig::load(std::filesystem::path(DASHLIGHT_SOURCE_DIR) / "assets/config/services.json", errors))
+    ASSERT_TRUE(ServiceConfig::of(context).load(
+        std::filesystem::path(DASHLIGHT_SOURCE_DIR) / "assets/config/services.json", errors))
         << (errors.empty() ? "" : errors[0]);
-    const AdUnits& u = ServiceConfig::instance().adUnits;
+    const AdUnits& u = ServiceConfig::of(context).adUnits;
     engine::BuildFlavour::setRelease(false);
-    EXPECT_EQ(Advertising::interstitialUnit(), u.testInterstitial);
-    EXPECT_EQ(Advertising::rewardedUnit(), u.testRewarded);
+    EXPECT_EQ(Advertising::interstitialUnit(context), u.testInterstitial);
+    EXPECT_EQ(Advertising::rewardedUnit(context), u.testRewarded);
     engine::BuildFlavour::setRelease(true);
-    EXPECT_EQ(Advertising::interstitialUnit(), u.productionInterstitial);
-    EXPECT_EQ(Advertising::rewardedUnit(), u.productionRewarded);
+    EXPECT_EQ(Advertising::interstitialUnit(context), u.productionInterstitial);
+    EXPECT_EQ(Advertising::rewardedUnit(context), u.productionRewarded);
     EXPECT_NE(u.testInterstitial, u.productionInterstitial);
     EXPECT_NE(u.testRewarded, u.productionRewarded);
 
@@ -321,16 +318,16 @@ TEST_F(Ads, ABadServiceFileIsRejectedWithItsPath) {
                              "production": {"interstitial": "c", "rewarded": "d"}, "requestTimeoutSeconds": 0}})",
          "/advertising/requestTimeoutSeconds"},
     };
-    ServiceConfig before = ServiceConfig::instance();
+    ServiceConfig before = ServiceConfig::of(context);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::filesystem::path f = dataDir() / "services.json";
         std::ofstream(f) << c.text;
         std::vector<std::string> errors;
-        EXPECT_FALSE(ServiceConfig::load(f, errors));
+        EXPECT_FALSE(ServiceConfig::of(context).load(f, errors));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(std::string(": ") + c.path + ": "), std::string::npos) << errors[0];
-        EXPECT_EQ(ServiceConfig::instance().adUnits.testInterstitial, before.adUnits.testInterstitial)
+        EXPECT_EQ(ServiceConfig::of(context).adUnits.testInterstitial, before.adUnits.testInterstitial)
             << "a rejected file changes nothing";
     }
 }

@@ -19,30 +19,31 @@ namespace {
 
 class Analytics : public dashlight::testing::ServicesTest {
 protected:
-    AnalyticsService& service = AnalyticsService::instance();
-    std::vector<json> lines() const { return readLines(service.file()); }
-    // [["name", value], ...] as name list and value list.
-    static std::vector<std::string> paramNames(const json& line) {
-        std::vector<std::string> out;
-        for (auto& p : line["params"]) out.push_back(p[0].get<std::string>());
-        return out;
+  AnalyticsService& service = AnalyticsService::of(context);
+  std::vector<json> lines() const { return readLines(service.file()); }
+  // [["name", value], ...] as name list and value list.
+  static std::vector<std::string> paramNames(const json& line) {
+      std::vector<std::string> out;
+      for (auto& p : line["params"]) out.push_back(p[0].get<std::string>());
+      return out;
     }
 };
 
 class Manager : public Analytics {
 protected:
-    engine::World world;
-    AnalyticsManager* am = nullptr;
-    std::vector<std::unique_ptr<BaseUpgrade>> upgrades;
+  // On the test's context, so the manager reports to the service the test reads.
+  engine::World world{context};
+  AnalyticsManager* am = nullptr;
+  std::vector<std::unique_ptr<BaseUpgrade>> upgrades;
 
-    void SetUp() override {
-        Analytics::SetUp();
-        am = world.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
-        for (bool unlocked : {true, false, false, true, false, true, false, true}) {
-            upgrades.push_back(std::make_unique<BaseUpgrade>());
-            upgrades.back()->Unlocked = unlocked;
-            am->Upgrades.push_back({upgrades.back().get()});
-        }
+  void SetUp() override {
+      Analytics::SetUp();
+      am = world.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
+      for (bool unlocked : {true, false, false, true, false, true, false, true}) {
+          upgrades.push_back(std::make_unique<BaseUpgrade>());
+          upgrades.back()->Unlocked = unlocked;
+          am->Upgrades.push_back({upgrades.back().get()});
+      }
     }
 };
 

@@ -57,18 +57,13 @@ protected:
     RecordingServices fake;
     void SetUp() override {
         ServicesTest::SetUp();
-        GameServices::setInstance(&fake);
-        Social::resetCounts();
-    }
-    void TearDown() override {
-        GameServices::setInstance(nullptr);
-        ServicesTest::TearDown();
+        context.set<GameServices>(&fake);
     }
     void reportEverything() {
-        Social::UnlockAchievement("achievement_19");
-        Social::IncrementAchievement("achievement_beater1");
-        Social::ReportHighScore(1234.9);
-        Social::ShowLeaderboard();
+        Social::UnlockAchievement(context, "achievement_19");
+        Social::IncrementAchievement(context, "achievement_beater1");
+        Social::ReportHighScore(context, 1234.9);
+        Social::ShowLeaderboard(context);
     }
 };
 
@@ -83,36 +78,37 @@ TEST_F(Reporting, OnlyAReleaseBuildWithTheUserSignedInReports) {
         engine::BuildFlavour::setRelease(c.release);
         fake.signedIn = c.signedIn;
         fake.calls.clear();
-        Social::resetCounts();
+        Social::counts(context) = {};  // each case counts from zero
         reportEverything();
         if (c.reaches) {
             EXPECT_EQ(fake.calls, (std::vector<std::string>{"progress achievement_19 100", "increment achievement_beater1 1",
                                                             "score 1234 leaderboard_high_score", "leaderboard"}));
-            EXPECT_EQ(Social::counts().achievementsUnlocked, 1);
-            EXPECT_EQ(Social::counts().achievementsIncremented, 1);
-            EXPECT_EQ(Social::counts().scoresReported, 1);
+            EXPECT_EQ(Social::counts(context).achievementsUnlocked, 1);
+            EXPECT_EQ(Social::counts(context).achievementsIncremented, 1);
+            EXPECT_EQ(Social::counts(context).scoresReported, 1);
         } else {
             EXPECT_TRUE(fake.calls.empty());
-            EXPECT_EQ(Social::counts().achievementsUnlocked + Social::counts().scoresReported, 0);
-            EXPECT_EQ(Social::counts().reportsSkipped, 3);
+            EXPECT_EQ(Social::counts(context).achievementsUnlocked + Social::counts(context).scoresReported,
+                      0);
+            EXPECT_EQ(Social::counts(context).reportsSkipped, 3);
         }
     }
 }
 
 TEST_F(Reporting, SignInIsOnlyTriedInAReleaseBuild) {
     engine::BuildFlavour::setRelease(false);
-    Social::SignIn();
+    Social::SignIn(context);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_FALSE(fake.isSignedIn());
 
     engine::BuildFlavour::setRelease(true);
     fake.signInSucceeds = false;
-    Social::SignIn();
+    Social::SignIn(context);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"configure", "activate", "signIn"}));
     EXPECT_EQ(fake.popups, PopupPosition::Bottom) << "a failed sign-in changes nothing";
 
     fake.signInSucceeds = true;
-    Social::SignIn();
+    Social::SignIn(context);
     EXPECT_TRUE(fake.isSignedIn());
     EXPECT_EQ(fake.popups, PopupPosition::Top);
 }
@@ -133,7 +129,7 @@ TEST_F(Reporting, HighScoreIsTruncatedTowardZeroAndNeverOverflows) {
         SCOPED_TRACE(c.score);
         fake.calls.clear();
         engine::LogCapture log;
-        Social::ReportHighScore(c.score);
+        Social::ReportHighScore(context, c.score);
         if (c.sent.empty()) {
             EXPECT_TRUE(fake.calls.empty());
         } else {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/context.h"
 #include "engine/platform/build_flavour.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/local_clock.h"
@@ -19,6 +20,8 @@ namespace dashlight::testing {
 
 class ServicesTest : public ::testing::Test {
 protected:
+    // The application's context for the test: its services start clean.
+    engine::Context context;
     void SetUp() override {
         previousFolder_ = engine::DataFolder::path();
         previousRelease_ = engine::BuildFlavour::isRelease();

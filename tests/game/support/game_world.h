@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
@@ -35,33 +36,29 @@ class GameWorldTest : public ::testing::Test {
 
     void SetUp() override {
         registerAllTypes();
-        registerGameSprites(engine::SpriteLibrary::instance());
         previousFolder_ = engine::DataFolder::path();
         previousRelease_ = engine::BuildFlavour::isRelease();
         dir_ = std::filesystem::temp_directory_path() /
                ("dashlight-game-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
         engine::DataFolder::set(dir_);
-        engine::Preferences::instance().reload();
         engine::BuildFlavour::setRelease(false);
-        // Requests need a unit, or they fail at once; the game reads them from its services file.
-        previousUnits_ = ServiceConfig::instance().adUnits;
-        ServiceConfig::instance().adUnits = {"test-interstitial", "test-rewarded", "interstitial",
-                                             "rewarded"};
-        Advertising::setInstance(&ads);
-        GameServices::setInstance(&services);
-        Social::resetCounts();
+        // A world of its own, so its services start clean; the test's backends are its platforms.
         world = std::make_unique<engine::World>();
+        engine::Context& context = world->context();
+        registerGameSprites(context.sprites());
+        // Requests need a unit, or they fail at once; the game reads them from its services file.
+        ServiceConfig& config = ServiceConfig::of(context);
+        config.adUnits = {"test-interstitial", "test-rewarded", "interstitial", "rewarded"};
+        ads.setConfig(&config);
+        context.set<Advertising>(&ads);
+        context.set<GameServices>(&services);
         world->onBeforeFrame = [this] { beforeGameFrame(*world); };
     }
     void TearDown() override {
         world.reset();
-        Advertising::setInstance(nullptr);
-        ServiceConfig::instance().adUnits = previousUnits_;
-        GameServices::setInstance(nullptr);
         engine::BuildFlavour::setRelease(previousRelease_);
         engine::DataFolder::set(previousFolder_);
-        engine::Preferences::instance().reload();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -118,7 +115,6 @@ class GameWorldTest : public ::testing::Test {
   private:
     std::filesystem::path dir_, previousFolder_;
     bool previousRelease_ = false;
-    AdUnits previousUnits_;
 };
 
 }  // namespace dashlight::testing

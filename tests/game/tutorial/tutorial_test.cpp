@@ -1,6 +1,7 @@
 // The guided tutorial's stages, its judgement and its way out, and the tutorial figure's damage.
 #include <gtest/gtest.h>
 
+#include "engine/core/context.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -171,7 +172,7 @@ TEST_F(TutorialTest, TheDemonstratorDashesInSlowMotion) {
 TEST_F(TutorialTest, FinishingGoesToTheGameWhenTheMenuSentThePlayerHere) {
     addScene(GameManager::LOADINGSCENE, "LoadingScene");
     make("GameManager")->addComponent<GameManager>();
-    engine::Preferences& prefs = engine::Preferences::instance();
+    engine::Preferences& prefs = world->context().preferences();
     prefs.setInt("TutRedirectToPlay", 1);
     tm->states = {tapStage(0)};
     frame();

@@ -21,7 +21,6 @@ class HudTest : public GameWorldTest {
 protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        UIManager::GetUIManager = nullptr;
         hud = makeHud("HUD", false, 5);
     }
 

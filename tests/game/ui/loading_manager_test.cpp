@@ -17,7 +17,6 @@ protected:
 
     void SetUp() override {
         GameWorldTest::SetUp();
-        GameManager::GetGameManager = nullptr;
         addScene(kTarget, "Target", nlohmann::json::array({{{"name", "Arrived"}}}));
     }
 

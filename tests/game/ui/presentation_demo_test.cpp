@@ -47,11 +47,11 @@ class DemoScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(DemoScreenshot, ShowsEverythingAndSavesAPng) {
     auto [width, height] = GetParam();
-    Display d;
+    World w;
+    Display d(w.context());
     std::string err;
     ASSERT_TRUE(d.open(headless(width, height), &err)) << err;
-    registerGameSprites(SpriteLibrary::instance());
-    World w;
+    registerGameSprites(w.context().sprites());
     w.onRender = [&] { d.render(w); };
     w.createObject("Demo")->addComponent<PresentationDemo>();
     for (int i = 0; i < 20; ++i) w.frame(1.0 / 60);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/camera.h"
@@ -42,17 +43,14 @@ bool inside(const Rect& inner, const Rect& outer) {
 
 class RunPresentationTest : public GameWorldTest {
   protected:
-    void TearDown() override {
-        engine::Screen::set({1280, 720});
-        GameWorldTest::TearDown();
-    }
     // The shipped game scene in a window of this size, with its canvases laid out every frame as
     // drawing would.
     void startGame(Vec2 window) {
-        engine::Screen::set(window);
+        world->context().screen().set(window);
         ASSERT_NO_FATAL_FAILURE(loadShippedGame(1));
         world->onRender = [this] {
-            for (engine::Canvas* c : world->findAll<engine::Canvas>()) c->layout(engine::Screen::size());
+            for (engine::Canvas* c : world->findAll<engine::Canvas>())
+                c->layout(world->context().screen().size());
         };
         // Long enough for the orientation switch to pick its HUD.
         runFor(1.0);
@@ -228,7 +226,7 @@ TEST_F(RunPresentationTest, TestAdvertisementNeverOverlapsItselfFromTinyToHuge) 
         for (Vec2 window : sizes) {
             SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)) +
                          (rewarded ? " rewarded" : " interstitial"));
-            engine::Screen::set(window);
+            world->context().screen().set(window);
             TestAdOverlay overlay;
             overlay.open(
                 *world, rewarded, [] {}, [] {});
@@ -257,7 +255,8 @@ TEST_F(RunPresentationTest, TestAdvertisementNeverOverlapsItselfFromTinyToHuge) 
                     probe.text = rest.substr(at, nl == std::string::npos ? nl : nl - at);
                     probe.fontSize = t->fontSize;
                     probe.bold = t->bold;
-                    EXPECT_LE(probe.preferredSize().x * k, r.w + 0.5f) << name << " is wider than its box";
+                    EXPECT_LE(probe.preferredSize(world->context().fonts()).x * k, r.w + 0.5f)
+                        << name << " is wider than its box";
                     at = nl == std::string::npos ? nl : nl + 1;
                 }
                 EXPECT_LE(t->fontSize * 1.2f * k * lines, r.h + 0.5f) << name << " is taller than its box";

@@ -1,6 +1,7 @@
 // The switch between the landscape and the portrait HUD when the screen turns.
 #include <gtest/gtest.h>
 
+#include "engine/core/context.h"
 #include "engine/platform/log.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
@@ -17,9 +18,7 @@ class OrientationTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        engine::Screen::set({1280, 720});
-        GameManager::GetGameManager = nullptr;
-        UIOrientationScript::UIOS = nullptr;
+        world->context().screen().set({1280, 720});
         portrait = makeHud("HUD Portrait", true, 0, false);
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
@@ -28,11 +27,6 @@ protected:
         switcher->LandscapeCanvas = &hud->gameObject();
         switcher->PortraitCanvas = &portrait->gameObject();
         frame();
-    }
-    void TearDown() override {
-        engine::Screen::set({1280, 720});
-        UIOrientationScript::UIOS = nullptr;
-        HudTest::TearDown();
     }
     bool landscapeShown() const { return hud->gameObject().activeSelf(); }
     bool portraitShown() const { return portrait->gameObject().activeSelf(); }
@@ -50,7 +44,7 @@ TEST_F(OrientationTest, RotationIsNoticedWithinHalfASecondAndTheNewHudIsRedrawn)
     hud->UpdateHealth(2);
     hud->UpdateSkillPoints(4);
 
-    engine::Screen::set({720, 1280});
+    world->context().screen().set({720, 1280});
     runFor(0.4);
     EXPECT_TRUE(landscapeShown());
     runFor(0.15);
@@ -68,13 +62,13 @@ TEST_F(OrientationTest, RotationIsNoticedWithinHalfASecondAndTheNewHudIsRedrawn)
 }
 
 TEST_F(OrientationTest, TurningBackDuringABossFightOpensAndFillsTheBossBar) {
-    engine::Screen::set({720, 1280});
+    world->context().screen().set({720, 1280});
     runFor(0.6);
     ASSERT_TRUE(portraitShown());
     boss(5, 3, 4);
     gm->gameState = 2;
     gm->BossID = 5;
-    engine::Screen::set({1280, 720});
+    world->context().screen().set({1280, 720});
     runFor(0.6);
     ASSERT_TRUE(landscapeShown());
     EXPECT_EQ(UIManager::GetUIManager, hud);
@@ -85,7 +79,7 @@ TEST_F(OrientationTest, TurningBackDuringABossFightOpensAndFillsTheBossBar) {
 
 TEST_F(OrientationTest, PausedGameChecksNoOrientation) {
     world->time().timeScale = 0;
-    engine::Screen::set({720, 1280});
+    world->context().screen().set({720, 1280});
     runFor(2);
     EXPECT_TRUE(landscapeShown());
     world->time().timeScale = 1;
@@ -116,7 +110,7 @@ TEST_F(OrientationTest, RefreshWithBothCanvasesHiddenChangesNothing) {
 }
 
 TEST_F(OrientationTest, ResizedWindowSwitchesTheHudWithinHalfASecond) {
-    engine::Display display;
+    engine::Display display(world->context());
     engine::DisplayOptions o;
     o.headless = true;
     o.audio = false;
@@ -133,7 +127,7 @@ TEST_F(OrientationTest, ResizedWindowSwitchesTheHudWithinHalfASecond) {
 
 TEST_F(OrientationTest, DevelopmentBuildLogsEachCheck) {
     engine::LogCapture log;
-    engine::Screen::set({720, 1280});
+    world->context().screen().set({720, 1280});
     runFor(0.55);
     EXPECT_TRUE(log.contains("Orientation: Portrait"));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "game/player/player_fixture.h"
 #include "game/upgrades/blast.h"
 #include "game/upgrades/chain_dash.h"
@@ -106,7 +107,7 @@ TEST_F(BlastTest, StrikesEveryEnemyColliderThatReachesIntoTheRadius) {
         for (int i = 1; i < c.colliders; ++i)
             e->gameObject().addComponent<engine::Collider>()->setRadius(c.radius);
         armed();
-        blast.Execute();
+        blast.Execute(*world);
         EXPECT_EQ(e->health, c.healthAfter);
         world->destroy(&e->gameObject());
         frame();
@@ -119,7 +120,7 @@ TEST_F(BlastTest, TheEffectGrowsWithTheRangeAndGoesAfterASecond) {
     player->JumpDistanceBonus = 4.21f;  // twice the base range
     player->transform().setPosition(engine::Vec3(1, 2, 0));
     armed();
-    blast.Execute();
+    blast.Execute(*world);
     engine::Ref<engine::GameObject> wave = world->find("Wave");
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->transform().position(), engine::Vec3(1, 2, 0));
@@ -135,14 +136,14 @@ TEST_F(BlastTest, LockedOrWithoutAHubNothingCounts) {
     BasicEnemy* e = makeEnemy({0.2f, 0}, 2, 0.1f);
     blast.Unlocked = false;
     armed();
-    blast.Execute();
+    blast.Execute(*world);
     EXPECT_EQ(hub->JumpCounter, 4);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(e->health, 2);
 
     blast.Unlocked = true;
     Observer::GetObserver = nullptr;
-    blast.Execute();  // no hub to count in: no blast
+    blast.Execute(*world);  // no hub to count in: no blast
     Observer::GetObserver = hub;
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(e->health, 2);

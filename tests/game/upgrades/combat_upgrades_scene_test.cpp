@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/sprite_renderer.h"
@@ -41,7 +42,7 @@ class CombatUpgradesInTheGame : public dashlight::testing::GameWorldTest {
         GameWorldTest::TearDown();
     }
     std::vector<BaseUpgrade*> upgrades() const {
-        auto& lib = engine::AssetLibrary::instance();
+        auto& lib = world->context().assets();
         return {lib.get<Push>("Push"), lib.get<Blast>("Blast"), lib.get<Detector>("Detector")};
     }
     Radar* radar(const char* name) const {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/context.h"
 #include "engine/platform/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -58,7 +59,7 @@ TEST_F(MovementUpgradeTest, RangeFollowsTheComboUpToItsCapAndTheTitanSlayerFromT
                  {29, 4, false}, {30, 4, true},       {250, 4, true}};
     for (const Case& c : cases) {
         player->NoHitCombo = c.combo;
-        range.Execute();
+        range.Execute(*world);
         EXPECT_NEAR(player->JumpDistanceBonus, c.bonus, 1e-5) << "combo " << c.combo;
         EXPECT_EQ(player->TitanSlayerFlag, c.titan) << "combo " << c.combo;
     }
@@ -69,7 +70,7 @@ TEST_F(MovementUpgradeTest, RangeFollowsTheComboUpToItsCapAndTheTitanSlayerFromT
     player->NoHitCombo = 0;
     EXPECT_TRUE(player->TitanSlayerFlag);
     range.Unlocked = false;
-    range.Execute();
+    range.Execute(*world);
     EXPECT_EQ(player->JumpDistanceBonus, 4);
     EXPECT_TRUE(player->TitanSlayerFlag);
     EXPECT_EQ(raised, 7);
@@ -108,12 +109,12 @@ TEST_F(MovementUpgradeTest, TheMapOpensThenAChosenStarIsReachedAtAnyDistance) {
     int raised = 0;
     travel.addOnExecution([&] { ++raised; });
 
-    travel.Execute();
+    travel.Execute(*world);
     EXPECT_TRUE(FastTravel::MapToggled);
     EXPECT_FALSE(player->jumping);
 
     engine::LogCapture log;
-    travel.SetTarget(star);
+    travel.SetTarget(*world, star);
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "CLICKED FT"), log.lines.end());
     EXPECT_FALSE(FastTravel::MapToggled);
     EXPECT_TRUE(player->jumping);
@@ -125,26 +126,26 @@ TEST_F(MovementUpgradeTest, TheMapOpensThenAChosenStarIsReachedAtAnyDistance) {
 
     // The map control twice later in the run goes back to the same star.
     player->transform().setPosition(engine::Vec3(0, 0, 0));
-    travel.Execute();
-    travel.Execute();
+    travel.Execute(*world);
+    travel.Execute(*world);
     EXPECT_EQ(player->targetLocation, Vec2(40, -30));
     EXPECT_TRUE(player->jumping);
 }
 
 TEST_F(MovementUpgradeTest, WithoutALiveStarTheOpenMapStaysOpenAndNothingJumps) {
-    travel.Execute();  // open, nothing chosen yet
-    travel.Execute();
+    travel.Execute(*world);  // open, nothing chosen yet
+    travel.Execute(*world);
     EXPECT_TRUE(FastTravel::MapToggled);
     EXPECT_FALSE(player->jumping);
 
     // The chosen star goes (its scene unloaded): the same.
     engine::GameObject* star = makeStar({9, 9});
     FastTravel::MapToggled = false;
-    travel.SetTarget(star);  // opens the map with the star chosen
+    travel.SetTarget(*world, star);  // opens the map with the star chosen
     ASSERT_TRUE(FastTravel::MapToggled);
     world->destroy(star);
     frame();
-    travel.Execute();
+    travel.Execute(*world);
     EXPECT_TRUE(FastTravel::MapToggled);
     EXPECT_FALSE(player->jumping);
     EXPECT_EQ(travel.targetStar(), nullptr);
@@ -155,8 +156,8 @@ TEST_F(MovementUpgradeTest, LockedFastTravelOnlyRaisesItsListeners) {
     travel.Unlocked = false;
     int raised = 0;
     travel.addOnExecution([&] { ++raised; });
-    travel.Execute();
-    travel.SetTarget(star);
+    travel.Execute(*world);
+    travel.SetTarget(*world, star);
     EXPECT_EQ(raised, 2);
     EXPECT_FALSE(FastTravel::MapToggled);
     EXPECT_FALSE(player->jumping);
@@ -167,8 +168,8 @@ TEST_F(MovementUpgradeTest, ATravelRequestedMidDashFollowsTheSecondTapRulesAndCl
     player->JumpStart({0, 3});
     frame();
     ASSERT_TRUE(player->jumping);
-    travel.Execute();
-    travel.SetTarget(star);
+    travel.Execute(*world);
+    travel.SetTarget(*world, star);
     EXPECT_FALSE(FastTravel::MapToggled);
     EXPECT_EQ(player->targetLocation, Vec2(0, 3)) << "no hit yet and no chain dash: ignored";
 }
@@ -180,8 +181,8 @@ TEST_F(MovementUpgradeTest, ATapDuringTheTripKeepsTheStarAsTheDestination) {
     chain.Unlocked = true;
     player->ChainDashUpgrade.ptr = &chain;
     engine::GameObject* star = makeStar({30, 0});
-    travel.Execute();
-    travel.SetTarget(star);
+    travel.Execute(*world);
+    travel.SetTarget(*world, star);
     frames(3);
     ASSERT_TRUE(player->jumping);
     player->JumpStart({position().x, 5});  // no hit yet: only the clamp runs
@@ -189,8 +190,8 @@ TEST_F(MovementUpgradeTest, ATapDuringTheTripKeepsTheStarAsTheDestination) {
     dashToEnd(2000);
     EXPECT_EQ(position(), Vec2(30, 0));
 
-    travel.Execute();
-    travel.SetTarget(star);
+    travel.Execute(*world);
+    travel.SetTarget(*world, star);
     player->transform().setPosition(engine::Vec3(-10, 0, 0));
     frames(3);
     player->hitFlag = true;
@@ -200,8 +201,8 @@ TEST_F(MovementUpgradeTest, ATapDuringTheTripKeepsTheStarAsTheDestination) {
     // A chain dash re-aimed from the map at a star is a trip again.
     frames(2);
     player->hitFlag = true;
-    travel.Execute();
-    travel.SetTarget(star);
+    travel.Execute(*world);
+    travel.SetTarget(*world, star);
     ASSERT_EQ(player->targetLocation, Vec2(30, 0));
     frames(2);
     player->JumpStart({position().x, 5});
@@ -292,7 +293,7 @@ class PullTest : public dashlight::testing::PlayerFixture {
         pull.JumpTrackerPrefab = {"Marker"};
         pull.Unlocked = true;
         hub->OnJumpStart.upgrades.push_back({&pull});
-        hub->OnJumpEnd.add([this] { pull.SetTracker(); });
+        hub->OnJumpEnd.add([this] { pull.SetTracker(*world); });
     }
     // An enemy that does not home, so only the pull moves it.
     BasicEnemy* still(Vec2 at) { return makeEnemy(at, 1, 0.2f); }
@@ -440,9 +441,9 @@ TEST_F(PullTest, TheHookPutsTheTrackerInTheHubsJumpEndList) {
     o->addComponent<JumpTrackerHook>()->Upgrade.ptr = &other;
     world->endBatch();
     ASSERT_EQ(Observer::GetObserver, second);
-    other.Execute();  // records the figure's position
+    other.Execute(*world);  // records the figure's position
     player->transform().setPosition(engine::Vec3(1, 1, 0));
-    other.Execute();
+    other.Execute(*world);
     second->Notify(Notifications::JumpEnd);
     EXPECT_EQ(other.trackerSpot(), Vec2(1, 1));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/support/game_world.h"
@@ -142,14 +143,14 @@ TEST_F(RadarTest, TheDetectorRetargetsEveryRadarOnlyWhenOwnedAndThenTellsItsList
     });
 
     detector.Unlocked = false;
-    detector.Execute();
+    detector.Execute(*world);
     EXPECT_EQ(told, 0);
     EXPECT_EQ(radar->target(), nullptr);
     EXPECT_FALSE(shown(radar));
     EXPECT_FALSE(shown(enemies));
 
     detector.Unlocked = true;
-    detector.Execute();
+    detector.Execute(*world);
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(sawTargets) << "the listeners run after the retargeting";
     EXPECT_TRUE(shown(radar));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -63,7 +64,6 @@ class StarUpgradeTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        GameManager::GetGameManager = nullptr;
         PioneerStar::BossOverride = false;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
@@ -168,13 +168,13 @@ TEST_F(StarUpgradeTest, TheTerritoryRadiusIsTheOwnRadiusOfTheFirstTerritoryCircl
 
 TEST_F(StarUpgradeTest, APioneerStarIsBornWhereTheFigureStandsAndGrowsIn) {
     pioneer.Unlocked = false;
-    pioneer.Execute();
+    pioneer.Execute(*world);
     EXPECT_TRUE(stars().empty()) << "not owned, no override";
 
     pioneer.Unlocked = true;
     pioneer.GrowthTime = 0.5f;
     standAt({3, -2});
-    pioneer.Execute();
+    pioneer.Execute(*world);
     ASSERT_EQ(stars().size(), 1u);
     engine::GameObject* star = stars()[0];
     EXPECT_NE(star->name().find("PioneerStarSmall"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(StarUpgradeTest, APioneerStarIsBornWhereTheFigureStandsAndGrowsIn) {
 
     // The figure stands inside that star's territory now: no second star there.
     standAt({4, -2});
-    pioneer.Execute();
+    pioneer.Execute(*world);
     EXPECT_EQ(stars().size(), 1u);
 }
 
@@ -205,7 +205,7 @@ TEST_F(StarUpgradeTest, APioneerStarIsRefusedWhereAnyTerritoryLiesWithinItsRadiu
     for (const Case& c : cases) {
         engine::GameObject* other = makeTerritory({c.x, 0}, 1);
         engine::LogCapture log;
-        pioneer.Execute();
+        pioneer.Execute(*world);
         EXPECT_EQ(stars().size(), c.made ? 1u : 0u) << "territory at " << c.x;
         EXPECT_TRUE(log.lines.empty()) << "a refusal is silent";
         for (engine::GameObject* s : stars()) world->destroy(s);
@@ -217,16 +217,16 @@ TEST_F(StarUpgradeTest, APioneerStarIsRefusedWhereAnyTerritoryLiesWithinItsRadiu
 TEST_F(StarUpgradeTest, TheBossOverrideMakesOneStarWithoutTheUpgradeAndIsSpentEvenWhenRefused) {
     pioneer.Unlocked = false;
     PioneerStar::BossOverride = true;
-    pioneer.Execute();
+    pioneer.Execute(*world);
     EXPECT_EQ(stars().size(), 1u);
     EXPECT_FALSE(PioneerStar::BossOverride);
     standAt({20, 0});
-    pioneer.Execute();
+    pioneer.Execute(*world);
     EXPECT_EQ(stars().size(), 1u) << "the override was good for one star";
 
     PioneerStar::BossOverride = true;
     standAt({0.5f, 0});  // inside the first star's territory
-    pioneer.Execute();
+    pioneer.Execute(*world);
     EXPECT_EQ(stars().size(), 1u);
     EXPECT_FALSE(PioneerStar::BossOverride) << "a refused star still spends the override";
 }
@@ -273,8 +273,8 @@ TEST_F(StarUpgradeTest, ATemplateWithoutATerritoryLogsEveryTimeAndMakesNoStar) {
     gm->sessionScore = 5000;
     engine::LogCapture log;
     for (int i = 0; i < 2; ++i) {
-        pioneer.Execute();
-        sacrifice.Execute();
+        pioneer.Execute(*world);
+        sacrifice.Execute(*world);
     }
     EXPECT_TRUE(stars().empty());
     auto times = [&](const char* m) {
@@ -306,9 +306,9 @@ TEST_F(StarUpgradeTest, ABornStarIsLockedInABossFightAndShowsItsTravelButtonOnly
         travel.Unlocked = c.travelOwned;
         gm->gameState = c.state;
         standAt({0, 0});
-        pioneer.Execute();
+        pioneer.Execute(*world);
         standAt({40, 0});
-        sacrifice.Execute();
+        sacrifice.Execute(*world);
         std::vector<engine::GameObject*> made = stars();
         ASSERT_EQ(made.size(), 2u);
         SCOPED_TRACE(std::string("travel ") + (c.travelOwned ? "owned" : "not owned") + ", state " +
@@ -324,17 +324,17 @@ TEST_F(StarUpgradeTest, ABornStarIsLockedInABossFightAndShowsItsTravelButtonOnly
 }
 
 TEST_F(StarUpgradeTest, EveryStarMadeStepsTheFiveStarAchievementsInAReleaseBuildOnly) {
-    pioneer.Execute();
+    pioneer.Execute(*world);
     for (const char* id : kStarAchievements) EXPECT_EQ(steps(id), 0) << "development build";
 
     signedInRelease();
     standAt({20, 0});
-    pioneer.Execute();
+    pioneer.Execute(*world);
     standAt({20.5f, 0});
-    pioneer.Execute();  // refused: no step
+    pioneer.Execute(*world);  // refused: no step
     gm->sessionScore = 1000;
     standAt({60, 0});
-    sacrifice.Execute();
+    sacrifice.Execute(*world);
     EXPECT_EQ(stars().size(), 3u);
     for (const char* id : kStarAchievements) EXPECT_EQ(steps(id), 2) << id;
 }
@@ -351,7 +351,7 @@ TEST_F(StarUpgradeTest, TheSacrificeStarNeedsTheUpgradeAndTheRunScore) {
     for (const Case& c : cases) {
         sacrifice.Unlocked = c.owned;
         gm->sessionScore = c.score;
-        sacrifice.Execute();
+        sacrifice.Execute(*world);
         EXPECT_EQ(stars().size(), c.made ? 1u : 0u) << "owned " << c.owned << ", score " << c.score;
         for (engine::GameObject* s : stars()) world->destroy(s);
         world->flushDestroyed();
@@ -374,7 +374,7 @@ TEST_F(StarUpgradeTest, InsideATerritoryTheSacrificeStarGoesJustBesideItOnTheFig
     for (const Case& c : cases) {
         standAt(c.figure);
         engine::LogCapture log;
-        sacrifice.Execute();
+        sacrifice.Execute(*world);
         std::vector<engine::GameObject*> made = stars();
         ASSERT_EQ(made.size(), 1u) << "figure at " << c.figure.x << ", " << c.figure.y;
         const Vec2 at = made[0]->transform().position().xy();
@@ -390,7 +390,7 @@ TEST_F(StarUpgradeTest, InsideATerritoryTheSacrificeStarGoesJustBesideItOnTheFig
     makeTerritory({20, 0}, 0.5f);
     standAt({12, 0});
     engine::LogCapture log;
-    sacrifice.Execute();
+    sacrifice.Execute(*world);
     EXPECT_TRUE(stars().empty());
     EXPECT_TRUE(log.lines.empty());
 }
@@ -461,8 +461,8 @@ class ShippedStars : public dashlight::testing::GameWorldTest {
     void SetUp() override {
         GameWorldTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(setupShippedGame());
-        pioneer = engine::AssetLibrary::instance().get<PioneerStar>("PioneerStar");
-        sacrifice = engine::AssetLibrary::instance().get<SacrificeStar>("SacrificeStar");
+        pioneer = world->context().assets().get<PioneerStar>("PioneerStar");
+        sacrifice = world->context().assets().get<SacrificeStar>("SacrificeStar");
         ASSERT_NE(pioneer, nullptr);
         ASSERT_NE(sacrifice, nullptr);
         wasOwned = {pioneer->Unlocked, sacrifice->Unlocked};

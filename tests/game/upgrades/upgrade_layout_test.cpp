@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/asset_library.h"
+#include "engine/core/context.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
@@ -23,13 +24,8 @@ using namespace dashlight;
 
 namespace {
 
-class UpgradeLayoutTest : public dashlight::testing::GameWorldTest {
-  protected:
-    void TearDown() override {
-        engine::Screen::reset();
-        GameWorldTest::TearDown();
-    }
-};
+// Each test's world has a screen of its own, so sizes set here end with the test.
+class UpgradeLayoutTest : public dashlight::testing::GameWorldTest {};
 
 TEST_F(UpgradeLayoutTest, ButtonsAreEvenAndApartAtEverySize) {
     ASSERT_NO_FATAL_FAILURE(setupShippedGame());
@@ -40,7 +36,7 @@ TEST_F(UpgradeLayoutTest, ButtonsAreEvenAndApartAtEverySize) {
     for (engine::Vec2 size : sizes) {
         const std::string name = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
         SCOPED_TRACE(name);
-        engine::Screen::set(size);
+        world->context().screen().set(size);
         world->scenes().loadScene(2);
         frame();
         frame();
@@ -109,7 +105,7 @@ TEST_F(UpgradeLayoutTest, LockedNodesShowALockAndWhatUnlocksThem) {
         if (*language) {
             GameManager* gm = GameManager::GetGameManager;
             ASSERT_NE(gm, nullptr);
-            gm->ActiveLocalization.ptr = engine::AssetLibrary::instance().get<LocalizationManager>(language);
+            gm->ActiveLocalization.ptr = world->context().assets().get<LocalizationManager>(language);
             ASSERT_TRUE(gm->ActiveLocalization);
             world->scenes().loadScene(2);
             frame();

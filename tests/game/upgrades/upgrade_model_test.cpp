@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/world.h"
 #include "game/upgrades/base_upgrade.h"
 
 using json = nlohmann::json;
@@ -19,6 +20,7 @@ namespace {
 
 TEST(BaseUpgrade, ExecuteRaisesTheListenersInTheirOrderAndOnesAddedMeanwhileNextTime) {
     dashlight::BaseUpgrade up;
+    engine::World world;
     EXPECT_TRUE(up.Unlocked) << "a new asset is owned until its data says otherwise";
     std::vector<int> calls;
     up.addOnExecution([&] { calls.push_back(1); });
@@ -26,9 +28,9 @@ TEST(BaseUpgrade, ExecuteRaisesTheListenersInTheirOrderAndOnesAddedMeanwhileNext
         calls.push_back(2);
         if (calls.size() < 3) up.addOnExecution([&] { calls.push_back(3); });
     });
-    up.Execute();
+    up.Execute(world);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
-    up.Execute();
+    up.Execute(world);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 1, 2, 3}));
 }
 

@@ -392,7 +392,7 @@ TEST_F(UpgradeScreenTest, PointsSpentUnlockTheirAchievementsUpToTheFirstThreshol
     gm->SkillPoint = 1;
     start();
     nodes[0]->Unlock();
-    EXPECT_EQ(dashlight::Social::counts().achievementsUnlocked, 0);
+    EXPECT_EQ(dashlight::Social::counts(world->context()).achievementsUnlocked, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
