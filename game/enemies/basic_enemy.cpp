@@ -29,17 +29,22 @@ namespace {
 // object, and every homing enemy asks each frame. A found object is reused within the same frame
 // while it is alive and active; not finding one is never reused, so a figure that appears later in
 // the frame is still found.
+// Kept in the context, so a cached reference never outlives the objects it may point at.
+struct PlayerObjectCache {
+    engine::Ref<engine::GameObject> cached;
+    const engine::World* world = nullptr;
+    uint64_t frame = 0;
+};
 engine::GameObject* findPlayerObject(engine::World& w) {
-    static engine::Ref<engine::GameObject> cached;
-    static const engine::World* cachedWorld = nullptr;
-    static uint64_t cachedFrame = 0;
+    PlayerObjectCache* c = w.context().get<PlayerObjectCache>();
+    if (!c) c = &w.context().emplace<PlayerObjectCache>();
     const uint64_t frame = w.time().frameCount;
-    engine::GameObject* o = cached.get();
-    if (o && cachedWorld == &w && cachedFrame == frame && o->activeInHierarchy() && o->name() == "Player") return o;
+    engine::GameObject* o = c->cached.get();
+    if (o && c->world == &w && c->frame == frame && o->activeInHierarchy() && o->name() == "Player") return o;
     o = w.find("Player");
-    cached = o;
-    cachedWorld = &w;
-    cachedFrame = frame;
+    c->cached = o;
+    c->world = &w;
+    c->frame = frame;
     return o;
 }
 }  // namespace

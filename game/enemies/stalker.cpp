@@ -32,6 +32,11 @@ void Stalker::onStart() {
     }
 }
 
+// The growing one's reference never outlives its world.
+void Stalker::onDestroy() {
+    if (GrowingStalker.get() == this) GrowingStalker = nullptr;
+}
+
 void Stalker::HealthUp() {
     BasicEnemy* enemy = gameObject().getComponent<BasicEnemy>();
     if (!enemy) return;

@@ -32,6 +32,7 @@ class Stalker : public DarkSectorEnemy {
     static void Reposition();
 
     void onStart() override;
+    void onDestroy() override;
     void onUpdate() override;
 
     static void fields(engine::Fields<Stalker>& f);

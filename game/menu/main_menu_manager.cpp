@@ -87,6 +87,11 @@ void MainMenuManager::retranslate(const LocalizationManager* loc) {
     }
 }
 
+// The fields live in this manager's scene: their references go with it.
+void MainMenuManager::onDestroy() {
+    StarNameFields.clear();
+}
+
 void MainMenuManager::onStart() {
     StarNameFields.clear();
     chartObjects_.clear();

@@ -57,6 +57,7 @@ class MainMenuManager : public engine::Component {
 
     void onCreate() override;
     void onStart() override;
+    void onDestroy() override;
 
     static void fields(engine::Fields<MainMenuManager>& f) {
         f("highScoreText", &MainMenuManager::highScoreText)("totalScoreText",

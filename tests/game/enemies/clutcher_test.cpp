@@ -316,7 +316,8 @@ TEST_F(ClutcherTest, BossCameraLooksAtTheMiddleOfTheRealChain) {
     Vec2 mid{0, 0};
     for (Clutcher* c : s) mid += at(c);
     mid = mid / float(s.size());
-    UIOrientationScript::UIOS = nullptr;  // landscape: the base size is the default size
+    // No orientation script in this world: landscape, the base size is the default size.
+    ASSERT_EQ(UIOrientationScript::UIOS, nullptr);
     player->defaultOrthSize = 5;
     player->camLockonDistance = 100;
     player->SetCameraDistance();

@@ -142,9 +142,11 @@ TEST_F(BlastTest, LockedOrWithoutAHubNothingCounts) {
     EXPECT_EQ(e->health, 2);
 
     blast.Unlocked = true;
-    Observer::GetObserver = nullptr;
-    blast.Execute(*world);  // no hub to count in: no blast
-    Observer::GetObserver = hub;
+    // No hub to count in once its object is gone: no blast.
+    world->destroy(&hub->gameObject());
+    world->flushDestroyed();
+    ASSERT_EQ(Observer::GetObserver, nullptr);
+    blast.Execute(*world);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(e->health, 2);
 }
