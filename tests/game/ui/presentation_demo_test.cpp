@@ -13,6 +13,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/context.h"
 #include "engine/core/world.h"
 #include "engine/render/display.h"
 #include "engine/render/line_renderer.h"
