@@ -11,7 +11,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixers.h"
-#include "engine/audio/music_tracks.h"
+#include "audio/music_tracks.h"
 #include "engine/audio/synth.h"
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"

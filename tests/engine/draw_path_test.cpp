@@ -15,11 +15,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/draw_times.h"
-#include "engine/render/renderer.h"
+#include "render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_sprites.h"
-#include "engine/ui/font_library.h"
+#include "ui/font_library.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include "engine/core/asset_library.h"
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
-#include "engine/core/object_builder.h"
+#include "core/object_builder.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/core/type_registry.h"

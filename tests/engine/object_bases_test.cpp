@@ -8,7 +8,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
-#include "engine/core/object_bases.h"
+#include "core/object_bases.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"

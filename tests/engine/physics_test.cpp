@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/object_builder.h"
+#include "core/object_builder.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/surface_collider.h"
+#include "physics/surface_collider.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
+#include "audio/audio_source.h"
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -20,7 +20,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/font_library.h"
+#include "ui/font_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"

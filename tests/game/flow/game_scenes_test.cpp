@@ -8,7 +8,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/mixers.h"
-#include "engine/audio/music_tracks.h"
+#include "audio/music_tracks.h"
 #include "engine/core/asset_library.h"
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"

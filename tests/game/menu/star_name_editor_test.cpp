@@ -6,7 +6,7 @@
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
-#include "engine/ui/font_library.h"
+#include "ui/font_library.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
