@@ -54,7 +54,7 @@ double firstFrameMs = 0;
 void printSummary(engine::World& world, long frames) {
     nlohmann::ordered_json s;
     s["frames"] = frames;
-    s["flavour"] = engine::BuildFlavour::name();
+    s["flavour"] = world.context().flavour().name();
     s["scene"] = world.scenes().activeScene();
     s["sceneLoads"] = world.scenes().history();
     s["errors"] = engine::Log::instance().errorCount();
@@ -101,7 +101,6 @@ void applyProcessOptions(const AppOptions& opt, engine::Log& log) {
                                               : engine::LogLevel::Warning);
     if (opt.quiet) log.setEcho(false);
     if (!opt.dataDir.empty()) engine::DataFolder::set(opt.dataDir);
-    if (opt.release) engine::BuildFlavour::setRelease(*opt.release);
     engine::Random::global().setSeed(opt.seed);
 }
 
@@ -114,7 +113,7 @@ void configureAdvertising(const AppOptions& opt, engine::Context& context) {
     if (opt.headless || opt.autoplay) ads->setAutoClose(3.0);
     // This machine has no advertising network: a release build's requests fail to load as they
     // would off line, and only the development flavour shows the test advertisement.
-    ads->setOffline(engine::BuildFlavour::isRelease());
+    ads->setOffline(context.flavour().isRelease());
 }
 
 // A window run needs a display to open its window on.
@@ -134,7 +133,8 @@ bool displayFound(const AppOptions& opt) {
 // One running copy per data folder: a second one would write the same save from its own memory
 // and undo the first one's progress. It stops here, before it touches any file there. Returns false
 // when this copy must not start.
-bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderLock& folderLock) {
+bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderLock& folderLock,
+                    const engine::BuildFlavour& flavour) {
     const std::filesystem::path& folder = engine::DataFolder::path();
     std::string why;
     if (folderLock.acquire(folder, &why) == engine::DataFolderLock::Result::InUse) {
@@ -159,7 +159,7 @@ bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderL
         engine::logError("The data folder cannot be written: " + why +
                          ". Nothing will be saved this time; the files already there are left as they are.");
     }
-    engine::logInfo(std::string("Dashlight ") + gameVersion() + ", " + engine::BuildFlavour::name() +
+    engine::logInfo(std::string("Dashlight ") + gameVersion() + ", " + flavour.name() +
                     " flavour, data folder " + folder.string());
     return true;
 }
@@ -396,11 +396,15 @@ int runGame(const AppOptions& opt) {
     engine::Log& log = engine::Log::instance();
     applyProcessOptions(opt, log);
     if (!displayFound(opt)) return 3;
+    // The run's flavour, as the command line asks; the run's context takes it once made.
+    engine::BuildFlavour flavour;
+    if (opt.release) flavour.setRelease(*opt.release);
     engine::DataFolderLock folderLock;
-    if (!openDataFolder(opt, log, folderLock)) return 1;
+    if (!openDataFolder(opt, log, folderLock, flavour)) return 1;
 
     // The one context of the run: every world and the display share its services.
     engine::Context context;
+    context.flavour() = flavour;
     configureAdvertising(opt, context);
     engine::World world(context);
     int scene = opt.scene;

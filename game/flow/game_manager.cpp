@@ -84,7 +84,7 @@ void GameManager::onCreate() {
     });
 
     if (sm) sm->LoadGame();
-    if (engine::BuildFlavour::isRelease()) Social::SignIn(context());
+    if (context().flavour().isRelease()) Social::SignIn(context());
     Advertising::of(context()).initialize([] {});
 }
 

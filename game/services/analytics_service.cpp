@@ -42,7 +42,9 @@ std::string localTimeText() {
 
 AnalyticsService& AnalyticsService::of(engine::Context& context) {
     if (AnalyticsService* s = context.get<AnalyticsService>()) return *s;
-    return context.emplace<AnalyticsService>();
+    AnalyticsService& service = context.emplace<AnalyticsService>();
+    service.flavour_ = &context.flavour();
+    return service;
 }
 
 std::filesystem::path AnalyticsService::file() const { return engine::DataFolder::path() / "analytics.jsonl"; }
@@ -64,9 +66,7 @@ std::string AnalyticsService::formatLine(const std::string& name, const std::vec
     }
     line["params"] = std::move(list);
     line["time"] = localTimeText();
-    if (deviceStatistics_)
-        line["device"] = {{"platform", SDL_GetPlatform()},
-                          {"flavour", engine::BuildFlavour::isRelease() ? "release" : "development"}};
+    if (deviceStatistics_) line["device"] = {{"platform", SDL_GetPlatform()}, {"flavour", flavour().name()}};
     return line.dump();
 }
 

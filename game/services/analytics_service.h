@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/build_flavour.h"
+
 namespace engine {
 class Context;
 }
@@ -62,6 +64,10 @@ private:
     bool deviceStatistics_ = true;
     bool warned_ = false;
     int sent_ = 0;
+    // The flavour of the application holding the service (its context's); else the build's own.
+    const engine::BuildFlavour* flavour_ = nullptr;
+    engine::BuildFlavour ownFlavour_;
+    const engine::BuildFlavour& flavour() const { return flavour_ ? *flavour_ : ownFlavour_; }
 };
 
 }  // namespace dashlight

@@ -211,11 +211,11 @@ Social::Counts& Social::counts(engine::Context& context) {
 }
 
 bool Social::CanReport(engine::Context& context) {
-    return engine::BuildFlavour::isRelease() && GameServices::of(context).isSignedIn();
+    return context.flavour().isRelease() && GameServices::of(context).isSignedIn();
 }
 
 void Social::SignIn(engine::Context& context) {
-    if (!engine::BuildFlavour::isRelease()) return;
+    if (!context.flavour().isRelease()) return;
     counts(context).signInAttempts++;
     GameServices& gs = GameServices::of(context);
     gs.configure();

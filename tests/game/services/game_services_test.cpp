@@ -75,7 +75,7 @@ TEST_F(Reporting, OnlyAReleaseBuildWithTheUserSignedInReports) {
     } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.release ? "release" : "development") + (c.signedIn ? ", signed in" : ", signed out"));
-        engine::BuildFlavour::setRelease(c.release);
+        context.flavour().setRelease(c.release);
         fake.signedIn = c.signedIn;
         fake.calls.clear();
         Social::counts(context) = {};  // each case counts from zero
@@ -96,12 +96,12 @@ TEST_F(Reporting, OnlyAReleaseBuildWithTheUserSignedInReports) {
 }
 
 TEST_F(Reporting, SignInIsOnlyTriedInAReleaseBuild) {
-    engine::BuildFlavour::setRelease(false);
+    context.flavour().setRelease(false);
     Social::SignIn(context);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_FALSE(fake.isSignedIn());
 
-    engine::BuildFlavour::setRelease(true);
+    context.flavour().setRelease(true);
     fake.signInSucceeds = false;
     Social::SignIn(context);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"configure", "activate", "signIn"}));
@@ -114,7 +114,7 @@ TEST_F(Reporting, SignInIsOnlyTriedInAReleaseBuild) {
 }
 
 TEST_F(Reporting, HighScoreIsTruncatedTowardZeroAndNeverOverflows) {
-    engine::BuildFlavour::setRelease(true);
+    context.flavour().setRelease(true);
     fake.signedIn = true;
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     struct Case {

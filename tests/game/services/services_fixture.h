@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data folder, a pinned clock and a chosen build flavour for each test; the flavour and
-// the data folder go back afterwards, so other tests see the process as it was.
+// A fresh data folder, a pinned clock and a context of its own (with its build flavour) for each
+// test; the data folder goes back afterwards, so other tests see the process as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,6 @@ protected:
     engine::Context context;
     void SetUp() override {
         previousFolder_ = engine::DataFolder::path();
-        previousRelease_ = engine::BuildFlavour::isRelease();
         dir_ = std::filesystem::temp_directory_path() /
                ("dashlight-services-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
@@ -33,7 +32,6 @@ protected:
     }
     void TearDown() override {
         engine::LocalClock::pin(std::nullopt);
-        engine::BuildFlavour::setRelease(previousRelease_);
         engine::DataFolder::set(previousFolder_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -50,7 +48,6 @@ protected:
 
 private:
     std::filesystem::path dir_, previousFolder_;
-    bool previousRelease_ = false;
 };
 
 }  // namespace dashlight::testing

@@ -1,7 +1,7 @@
 #pragma once
 // What an application holds once: the sprite library, the fonts, the audio device and its mixers,
-// the display it opened, the stored preferences, the handle table, the assets, the rules data files
-// are checked against, and the screen's size. The app makes one and hands it to its worlds; a World
+// the display it opened, the build flavour it runs as, the stored preferences, the handle table, the
+// assets, the rules data files are checked against, and the screen's size. The app makes one and hands it to its worlds; a World
 // made without one owns a fresh one, so every test world starts clean. Only the log and the type
 // registry stay process-wide.
 //
@@ -12,6 +12,8 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+
+#include "engine/platform/build_flavour.h"
 
 namespace engine {
 
@@ -44,6 +46,9 @@ public:
     AssetLibrary& assets() { return *assets_; }
     LoadRules& loadRules() { return *loadRules_; }
     Screen& screen() { return *screen_; }
+    // Development or release: set by the app from its command line, by a test on its own world.
+    BuildFlavour& flavour() { return flavour_; }
+    const BuildFlavour& flavour() const { return flavour_; }
     // The display the app opened (null when none is open, as in most tests).
     Display* display() const { return display_; }
     void setDisplay(Display* d) { display_ = d; }
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<AssetLibrary> assets_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
     Display* display_ = nullptr;
+    BuildFlavour flavour_;
 };
 
 }  // namespace engine
