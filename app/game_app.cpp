@@ -335,7 +335,7 @@ int runFrames(const AppOptions& opt, engine::World& world, engine::Display& disp
             if (dt > 0.25) dt = 0.25;
         }
         world.frame(dt);
-        if (opt.headless) engine::LocalClock::advance(dt);
+        if (opt.headless) world.context().clock().advance(dt);
         ++run.frame;
         if (run.frame == 1)
             firstFrameMs =
@@ -417,7 +417,7 @@ int runGame(const AppOptions& opt) {
     if (!startRecording(opt, world, display, scene, frameTime)) return 2;
     // Headless runs repeat: the local date and time start at a fixed moment and advance with the
     // virtual clock.
-    if (opt.headless) engine::LocalClock::pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
+    if (opt.headless) context.clock().pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
     if (!setUpGame(opt, world)) return 2;
     attachAutoPlayer(opt, world, scene);
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/context.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "game/persistence/save_file.h"
@@ -37,9 +38,9 @@ bool SaveManager::SaveToFile(const std::string& FileName, const dashlight::SaveG
     return false;
 }
 
-void SaveManager::LoadGame() {
+void SaveManager::LoadGame(engine::Context& context) {
     std::optional<dashlight::SaveGame> read = ReadFromFile(Path);
-    dashlight::SaveGame record = read ? std::move(*read) : dashlight::SaveGame::newRecord();
+    dashlight::SaveGame record = read ? std::move(*read) : dashlight::SaveGame::newRecord(context.clock());
     // A foreign record may carry fewer flags (or none): the missing ones read as locked.
     record.normalizeUpgradeFlags();
 
@@ -68,7 +69,7 @@ void SaveManager::LoadGame() {
     if (live.hasRunCount()) live.restoreRunCount(record.GameCount, record.SaveTime);
 }
 
-void SaveManager::SaveGame() {
+void SaveManager::SaveGame(engine::Context& context) {
     engine::logInfo("Saving game...");
     SaveLiveState& live = SaveLiveState::game();
     if (!live.hasProgress()) {
@@ -77,7 +78,7 @@ void SaveManager::SaveGame() {
         engine::logWarning("Save: there is no game manager; the save file is left as it is");
         return;
     }
-    dashlight::SaveGame record = dashlight::SaveGame::newRecord();
+    dashlight::SaveGame record = dashlight::SaveGame::newRecord(context.clock());
     record.Score = live.score();
     record.HighScore = live.highScore();
     record.SkillPointsCurrent = live.skillPoint();
@@ -93,8 +94,8 @@ void SaveManager::SaveGame() {
     SaveToFile(Path, record);
 }
 
-void SaveManager::ResetSave() {
-    SaveToFile(Path, dashlight::SaveGame::newRecord());
+void SaveManager::ResetSave(engine::Context& context) {
+    SaveToFile(Path, dashlight::SaveGame::newRecord(context.clock()));
 }
 
 }  // namespace dashlight

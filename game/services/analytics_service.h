@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/build_flavour.h"
+#include "engine/platform/local_clock.h"
 
 namespace engine {
 class Context;
@@ -68,6 +69,10 @@ private:
     const engine::BuildFlavour* flavour_ = nullptr;
     engine::BuildFlavour ownFlavour_;
     const engine::BuildFlavour& flavour() const { return flavour_ ? *flavour_ : ownFlavour_; }
+    // Its lines' time: the same context's clock; else a clock of its own.
+    const engine::LocalClock* clock_ = nullptr;
+    engine::LocalClock ownClock_;
+    const engine::LocalClock& clock() const { return clock_ ? *clock_ : ownClock_; }
 };
 
 }  // namespace dashlight

@@ -144,17 +144,18 @@ TEST(Random, TheSameSeedGivesTheSameDrawsAndRangesKeepTheirEnds) {
 TEST(LocalClock, APinnedClockAdvancesWithTheVirtualClock) {
     LocalDateTime start{2025, 2, 28, 23, 59, 59, 500};
     EXPECT_EQ(LocalDateTime::fromTicks(start.ticks()).ticks(), start.ticks());
-    LocalClock::pin(start);
-    LocalClock::advance(0.25);
-    LocalClock::advance(0.25);  // into the next day (2025 is no leap year)
-    LocalDateTime t = LocalClock::now();
+    LocalClock clock;
+    clock.pin(start);
+    clock.advance(0.25);
+    clock.advance(0.25);  // into the next day (2025 is no leap year)
+    LocalDateTime t = clock.now();
     EXPECT_EQ(t.month, 3);
     EXPECT_EQ(t.day, 1);
     EXPECT_EQ(t.hour, 0);
     EXPECT_EQ(t.second, 0);
     EXPECT_EQ(t.millisecond, 0);
-    LocalClock::pin(std::nullopt);
-    EXPECT_GT(LocalClock::now().year, 2000);
+    clock.pin(std::nullopt);
+    EXPECT_GT(clock.now().year, 2000);
 }
 
 TEST(Log, LinesAreCapturedAndErrorsCounted) {

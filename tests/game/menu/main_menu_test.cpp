@@ -284,9 +284,9 @@ TEST_F(MainMenuTest, ATypedNameIsStoredExactlyAsTypedAndFocusesTheChartOnIt) {
     dashlight::SaveManager save;
     gm->sm.ptr = &save;
     second->setText("Nova Prime é");
-    save.SaveGame();
+    save.SaveGame(world->context());
     gm->StarchartData.clear();
-    save.LoadGame();
+    save.LoadGame(world->context());
     ASSERT_EQ(gm->StarchartData.size(), 3u);
     EXPECT_EQ(gm->StarchartData[2].Name.value_or("<none>"), "Nova Prime é");
     EXPECT_FALSE(gm->StarchartData[2].Renamed);

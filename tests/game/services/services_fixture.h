@@ -28,10 +28,9 @@ protected:
                ("dashlight-services-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
         engine::DataFolder::set(dir_);
-        engine::LocalClock::pin(engine::LocalDateTime{2025, 3, 14, 9, 26, 53, 0});
+        context.clock().pin(engine::LocalDateTime{2025, 3, 14, 9, 26, 53, 0});
     }
     void TearDown() override {
-        engine::LocalClock::pin(std::nullopt);
         engine::DataFolder::set(previousFolder_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -1,9 +1,9 @@
 #pragma once
 // What an application holds once: the sprite library, the fonts, the audio device and its mixers,
-// the display it opened, the build flavour it runs as, the stored preferences, the handle table, the
-// assets, the rules data files are checked against, and the screen's size. The app makes one and hands it to its worlds; a World
-// made without one owns a fresh one, so every test world starts clean. Only the log and the type
-// registry stay process-wide.
+// the display it opened, the build flavour it runs as, its local clock, the stored preferences, the
+// handle table, the assets, the rules data files are checked against, and the screen's size. The
+// app makes one and hands it to its worlds; a World made without one owns a fresh one, so every
+// test world starts clean. Only the log and the type registry stay process-wide.
 //
 // The application's own services sit in a small store of typed slots, filled by its setup:
 //     context.emplace<Analytics>(...);   ...   if (auto* a = context.get<Analytics>()) ...
@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/platform/build_flavour.h"
+#include "engine/platform/local_clock.h"
 
 namespace engine {
 
@@ -49,6 +50,9 @@ public:
     // Development or release: set by the app from its command line, by a test on its own world.
     BuildFlavour& flavour() { return flavour_; }
     const BuildFlavour& flavour() const { return flavour_; }
+    // The local date and time its saves and analytics are stamped with (pinned in headless runs).
+    LocalClock& clock() { return clock_; }
+    const LocalClock& clock() const { return clock_; }
     // The display the app opened (null when none is open, as in most tests).
     Display* display() const { return display_; }
     void setDisplay(Display* d) { display_ = d; }
@@ -91,6 +95,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
     Display* display_ = nullptr;
     BuildFlavour flavour_;
+    LocalClock clock_;
 };
 
 }  // namespace engine
