@@ -100,7 +100,6 @@ void applyProcessOptions(const AppOptions& opt, engine::Log& log) {
                          : opt.verbosity == 1 ? engine::LogLevel::Info
                                               : engine::LogLevel::Warning);
     if (opt.quiet) log.setEcho(false);
-    if (!opt.dataDir.empty()) engine::DataFolder::set(opt.dataDir);
     engine::Random::global().setSeed(opt.seed);
 }
 
@@ -134,8 +133,8 @@ bool displayFound(const AppOptions& opt) {
 // and undo the first one's progress. It stops here, before it touches any file there. Returns false
 // when this copy must not start.
 bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderLock& folderLock,
-                    const engine::BuildFlavour& flavour) {
-    const std::filesystem::path& folder = engine::DataFolder::path();
+                    const engine::BuildFlavour& flavour, engine::DataFolder& dataFolder) {
+    const std::filesystem::path& folder = dataFolder.path();
     std::string why;
     if (folderLock.acquire(folder, &why) == engine::DataFolderLock::Result::InUse) {
         std::string text = why +
@@ -146,8 +145,8 @@ bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderL
         log.dropHeldLines();
         return false;
     }
-    if (engine::DataFolder::checkWritable(&why)) {
-        if (folderLock.held()) engine::DataFolder::removeStaleTemporaries();
+    if (dataFolder.checkWritable(&why)) {
+        if (folderLock.held()) dataFolder.removeStaleTemporaries();
         std::string err;
         if (!log.openFile(folder / "dashlight.log", &err)) engine::logWarning("No log file: " + err);
         if (!folderLock.held())
@@ -380,9 +379,9 @@ int checkOutputs(const AppOptions& opt, engine::World& world, engine::Display& d
         status = 1;
     }
     // A run that could keep nothing says so in its exit status too.
-    if (!engine::DataFolder::writable() || (SaveManager::savesFailed > 0 && SaveManager::savesWritten == 0)) {
-        engine::logError("Nothing could be saved in the data folder " + engine::DataFolder::path().string() +
-                         ".");
+    const engine::DataFolder& dataFolder = world.context().dataFolder();
+    if (!dataFolder.writable() || (SaveManager::savesFailed > 0 && SaveManager::savesWritten == 0)) {
+        engine::logError("Nothing could be saved in the data folder " + dataFolder.path().string() + ".");
         status = 1;
     }
     return status;
@@ -399,12 +398,17 @@ int runGame(const AppOptions& opt) {
     // The run's flavour, as the command line asks; the run's context takes it once made.
     engine::BuildFlavour flavour;
     if (opt.release) flavour.setRelease(*opt.release);
+    // The run's data folder, --data-dir unless the default; checked and locked before the context is
+    // made, which then takes it.
+    engine::DataFolder dataFolder;
+    if (!opt.dataDir.empty()) dataFolder.set(opt.dataDir);
     engine::DataFolderLock folderLock;
-    if (!openDataFolder(opt, log, folderLock, flavour)) return 1;
+    if (!openDataFolder(opt, log, folderLock, flavour, dataFolder)) return 1;
 
     // The one context of the run: every world and the display share its services.
     engine::Context context;
     context.flavour() = flavour;
+    context.dataFolder() = dataFolder;
     configureAdvertising(opt, context);
     engine::World world(context);
     int scene = opt.scene;

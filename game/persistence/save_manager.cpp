@@ -19,8 +19,9 @@ std::string number(float v) {
 }
 }  // namespace
 
-std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(const std::string& FileName) {
-    const std::filesystem::path& folder = engine::DataFolder::path();
+std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(engine::Context& context,
+                                                             const std::string& FileName) {
+    const std::filesystem::path& folder = context.dataFolder().path();
     engine::logInfo(folder.string());
     // The file handling falls back to the backup when the file itself is gone or damaged, and moves
     // a damaged file aside (never deleting it), so a bad read costs nothing that was on disk.
@@ -29,8 +30,9 @@ std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(const std::string& 
     return std::move(r.game);
 }
 
-bool SaveManager::SaveToFile(const std::string& FileName, const dashlight::SaveGame& saveData) {
-    if (SaveFile::write(engine::DataFolder::path() / FileName, saveData)) {
+bool SaveManager::SaveToFile(engine::Context& context, const std::string& FileName,
+                             const dashlight::SaveGame& saveData) {
+    if (SaveFile::write(context.dataFolder().path() / FileName, saveData)) {
         ++savesWritten;
         return true;
     }
@@ -39,7 +41,7 @@ bool SaveManager::SaveToFile(const std::string& FileName, const dashlight::SaveG
 }
 
 void SaveManager::LoadGame(engine::Context& context) {
-    std::optional<dashlight::SaveGame> read = ReadFromFile(Path);
+    std::optional<dashlight::SaveGame> read = ReadFromFile(context, Path);
     dashlight::SaveGame record = read ? std::move(*read) : dashlight::SaveGame::newRecord(context.clock());
     // A foreign record may carry fewer flags (or none): the missing ones read as locked.
     record.normalizeUpgradeFlags();
@@ -91,11 +93,11 @@ void SaveManager::SaveGame(engine::Context& context) {
 
     if (live.hasRunCount()) record.GameCount = live.gameCount();
 
-    SaveToFile(Path, record);
+    SaveToFile(context, Path, record);
 }
 
 void SaveManager::ResetSave(engine::Context& context) {
-    SaveToFile(Path, dashlight::SaveGame::newRecord(context.clock()));
+    SaveToFile(context, Path, dashlight::SaveGame::newRecord(context.clock()));
 }
 
 }  // namespace dashlight

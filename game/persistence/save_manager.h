@@ -41,8 +41,9 @@ class SaveManager : public engine::Asset {
     static inline int savesFailed = 0;
 
   private:
-    std::optional<dashlight::SaveGame> ReadFromFile(const std::string& FileName);
-    bool SaveToFile(const std::string& FileName, const dashlight::SaveGame& saveData);
+    std::optional<dashlight::SaveGame> ReadFromFile(engine::Context& context, const std::string& FileName);
+    bool SaveToFile(engine::Context& context, const std::string& FileName,
+                    const dashlight::SaveGame& saveData);
 };
 
 }  // namespace dashlight

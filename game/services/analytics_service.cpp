@@ -45,10 +45,11 @@ AnalyticsService& AnalyticsService::of(engine::Context& context) {
     AnalyticsService& service = context.emplace<AnalyticsService>();
     service.flavour_ = &context.flavour();
     service.clock_ = &context.clock();
+    service.folder_ = &context.dataFolder();
     return service;
 }
 
-std::filesystem::path AnalyticsService::file() const { return engine::DataFolder::path() / "analytics.jsonl"; }
+std::filesystem::path AnalyticsService::file() const { return folder().path() / "analytics.jsonl"; }
 
 std::string AnalyticsService::formatLine(const std::string& name, const std::vector<AnalyticsParameter>& params) const {
     nlohmann::ordered_json line;

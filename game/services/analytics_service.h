@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/build_flavour.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/local_clock.h"
 
 namespace engine {
@@ -73,6 +74,10 @@ private:
     const engine::LocalClock* clock_ = nullptr;
     engine::LocalClock ownClock_;
     const engine::LocalClock& clock() const { return clock_ ? *clock_ : ownClock_; }
+    // Its file's folder: the same context's; else a folder of its own.
+    const engine::DataFolder* folder_ = nullptr;
+    engine::DataFolder ownFolder_;
+    const engine::DataFolder& folder() const { return folder_ ? *folder_ : ownFolder_; }
 };
 
 }  // namespace dashlight

@@ -35,14 +35,15 @@ std::string slurp(const fs::path& p) {
 // A data folder of its own for each test.
 struct DataFolderTest : ::testing::Test {
     fs::path dir;
-    // Its own preferences: read from the test's folder on first use.
-    Preferences preferences;
+    // Its own folder and preferences: read from the test's folder on first use.
+    DataFolder folder;
+    Preferences preferences{folder};
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("dashlight-platform-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        DataFolder::set(dir);
+        folder.set(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 };
@@ -259,7 +260,7 @@ TEST_F(DataFolderTest, OddPreferencesFilesAreKeptAside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        DataFolder::set(dir);
+        folder.set(dir);
         preferences.reload();
         c.make(dir / "prefs.json");
         Log::instance().setEcho(false);

@@ -114,6 +114,7 @@ TEST_F(GameManagerTest, SignsInOnlyInAReleaseBuildAndAlwaysStartsAdvertising) {
     for (bool release : {false, true}) {
         SCOPED_TRACE(release ? "release" : "development");
         LocalGameServices platform;
+        platform.setDataFolder(&world->context().dataFolder());
         LocalAdvertising advertising;
         advertising.setConfig(&ServiceConfig::of(world->context()));
         advertising.setFlavour(&world->context().flavour());

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data folder, a pinned clock and a context of its own (with its build flavour) for each
-// test; the data folder goes back afterwards, so other tests see the process as it was.
+// A context of its own for each test, with a fresh data folder (removed afterwards), a pinned clock
+// and its build flavour.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,15 +23,13 @@ protected:
     // The application's context for the test: its services start clean.
     engine::Context context;
     void SetUp() override {
-        previousFolder_ = engine::DataFolder::path();
         dir_ = std::filesystem::temp_directory_path() /
                ("dashlight-services-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
-        engine::DataFolder::set(dir_);
+        context.dataFolder().set(dir_);
         context.clock().pin(engine::LocalDateTime{2025, 3, 14, 9, 26, 53, 0});
     }
     void TearDown() override {
-        engine::DataFolder::set(previousFolder_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -46,7 +44,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dir_, previousFolder_;
+    std::filesystem::path dir_;
 };
 
 }  // namespace dashlight::testing

@@ -1,9 +1,9 @@
 #pragma once
 // What an application holds once: the sprite library, the fonts, the audio device and its mixers,
-// the display it opened, the build flavour it runs as, its local clock, the stored preferences, the
-// handle table, the assets, the rules data files are checked against, and the screen's size. The
-// app makes one and hands it to its worlds; a World made without one owns a fresh one, so every
-// test world starts clean. Only the log and the type registry stay process-wide.
+// the display it opened, the build flavour it runs as, its local clock, its data folder, the stored
+// preferences, the handle table, the assets, the rules data files are checked against, and the
+// screen's size. The app makes one and hands it to its worlds; a World made without one owns a
+// fresh one, so every test world starts clean. Only the log and the type registry stay process-wide.
 //
 // The application's own services sit in a small store of typed slots, filled by its setup:
 //     context.emplace<Analytics>(...);   ...   if (auto* a = context.get<Analytics>()) ...
@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/platform/build_flavour.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/local_clock.h"
 
 namespace engine {
@@ -53,6 +54,10 @@ public:
     // The local date and time its saves and analytics are stamped with (pinned in headless runs).
     LocalClock& clock() { return clock_; }
     const LocalClock& clock() const { return clock_; }
+    // Where its saves, preferences and local service files live: set by the app from --data-dir,
+    // by a test to a folder of its own.
+    DataFolder& dataFolder() { return dataFolder_; }
+    const DataFolder& dataFolder() const { return dataFolder_; }
     // The display the app opened (null when none is open, as in most tests).
     Display* display() const { return display_; }
     void setDisplay(Display* d) { display_ = d; }
@@ -84,6 +89,8 @@ public:
 private:
     // The handle table comes first and goes last: everything else may hold objects with handles.
     std::unique_ptr<detail::HandleTable> handles_;
+    // Before the preferences, which are kept in it.
+    DataFolder dataFolder_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Mixers> mixers_;
     std::unique_ptr<AudioDevice> audio_;
