@@ -54,7 +54,7 @@ double firstFrameMs = 0;
 void printSummary(engine::World& world, long frames) {
     nlohmann::ordered_json s;
     s["frames"] = frames;
-    s["flavour"] = engine::BuildFlavour::name();
+    s["flavour"] = world.context().flavour().name();
     s["scene"] = world.scenes().activeScene();
     s["sceneLoads"] = world.scenes().history();
     s["errors"] = engine::Log::instance().errorCount();
@@ -100,8 +100,6 @@ void applyProcessOptions(const AppOptions& opt, engine::Log& log) {
                          : opt.verbosity == 1 ? engine::LogLevel::Info
                                               : engine::LogLevel::Warning);
     if (opt.quiet) log.setEcho(false);
-    if (!opt.dataDir.empty()) engine::DataFolder::set(opt.dataDir);
-    if (opt.release) engine::BuildFlavour::setRelease(*opt.release);
     engine::Random::global().setSeed(opt.seed);
 }
 
@@ -114,7 +112,7 @@ void configureAdvertising(const AppOptions& opt, engine::Context& context) {
     if (opt.headless || opt.autoplay) ads->setAutoClose(3.0);
     // This machine has no advertising network: a release build's requests fail to load as they
     // would off line, and only the development flavour shows the test advertisement.
-    ads->setOffline(engine::BuildFlavour::isRelease());
+    ads->setOffline(context.flavour().isRelease());
 }
 
 // A window run needs a display to open its window on.
@@ -134,8 +132,9 @@ bool displayFound(const AppOptions& opt) {
 // One running copy per data folder: a second one would write the same save from its own memory
 // and undo the first one's progress. It stops here, before it touches any file there. Returns false
 // when this copy must not start.
-bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderLock& folderLock) {
-    const std::filesystem::path& folder = engine::DataFolder::path();
+bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderLock& folderLock,
+                    const engine::BuildFlavour& flavour, engine::DataFolder& dataFolder) {
+    const std::filesystem::path& folder = dataFolder.path();
     std::string why;
     if (folderLock.acquire(folder, &why) == engine::DataFolderLock::Result::InUse) {
         std::string text = why +
@@ -146,8 +145,8 @@ bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderL
         log.dropHeldLines();
         return false;
     }
-    if (engine::DataFolder::checkWritable(&why)) {
-        if (folderLock.held()) engine::DataFolder::removeStaleTemporaries();
+    if (dataFolder.checkWritable(&why)) {
+        if (folderLock.held()) dataFolder.removeStaleTemporaries();
         std::string err;
         if (!log.openFile(folder / "dashlight.log", &err)) engine::logWarning("No log file: " + err);
         if (!folderLock.held())
@@ -159,7 +158,7 @@ bool openDataFolder(const AppOptions& opt, engine::Log& log, engine::DataFolderL
         engine::logError("The data folder cannot be written: " + why +
                          ". Nothing will be saved this time; the files already there are left as they are.");
     }
-    engine::logInfo(std::string("Dashlight ") + gameVersion() + ", " + engine::BuildFlavour::name() +
+    engine::logInfo(std::string("Dashlight ") + gameVersion() + ", " + flavour.name() +
                     " flavour, data folder " + folder.string());
     return true;
 }
@@ -335,7 +334,7 @@ int runFrames(const AppOptions& opt, engine::World& world, engine::Display& disp
             if (dt > 0.25) dt = 0.25;
         }
         world.frame(dt);
-        if (opt.headless) engine::LocalClock::advance(dt);
+        if (opt.headless) world.context().clock().advance(dt);
         ++run.frame;
         if (run.frame == 1)
             firstFrameMs =
@@ -380,9 +379,9 @@ int checkOutputs(const AppOptions& opt, engine::World& world, engine::Display& d
         status = 1;
     }
     // A run that could keep nothing says so in its exit status too.
-    if (!engine::DataFolder::writable() || (SaveManager::savesFailed > 0 && SaveManager::savesWritten == 0)) {
-        engine::logError("Nothing could be saved in the data folder " + engine::DataFolder::path().string() +
-                         ".");
+    const engine::DataFolder& dataFolder = world.context().dataFolder();
+    if (!dataFolder.writable() || (SaveManager::savesFailed > 0 && SaveManager::savesWritten == 0)) {
+        engine::logError("Nothing could be saved in the data folder " + dataFolder.path().string() + ".");
         status = 1;
     }
     return status;
@@ -396,11 +395,20 @@ int runGame(const AppOptions& opt) {
     engine::Log& log = engine::Log::instance();
     applyProcessOptions(opt, log);
     if (!displayFound(opt)) return 3;
+    // The run's flavour, as the command line asks; the run's context takes it once made.
+    engine::BuildFlavour flavour;
+    if (opt.release) flavour.setRelease(*opt.release);
+    // The run's data folder, --data-dir unless the default; checked and locked before the context is
+    // made, which then takes it.
+    engine::DataFolder dataFolder;
+    if (!opt.dataDir.empty()) dataFolder.set(opt.dataDir);
     engine::DataFolderLock folderLock;
-    if (!openDataFolder(opt, log, folderLock)) return 1;
+    if (!openDataFolder(opt, log, folderLock, flavour, dataFolder)) return 1;
 
     // The one context of the run: every world and the display share its services.
     engine::Context context;
+    context.flavour() = flavour;
+    context.dataFolder() = dataFolder;
     configureAdvertising(opt, context);
     engine::World world(context);
     int scene = opt.scene;
@@ -413,7 +421,7 @@ int runGame(const AppOptions& opt) {
     if (!startRecording(opt, world, display, scene, frameTime)) return 2;
     // Headless runs repeat: the local date and time start at a fixed moment and advance with the
     // virtual clock.
-    if (opt.headless) engine::LocalClock::pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
+    if (opt.headless) context.clock().pin(engine::LocalDateTime{2025, 1, 1, 12, 0, 0, 0});
     if (!setUpGame(opt, world)) return 2;
     attachAutoPlayer(opt, world, scene);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_folder.h"
@@ -17,8 +18,8 @@ namespace {
 
 void BM_SceneLoad(benchmark::State& state) {
     Log::instance().setEcho(false);
-    DataFolder::set(std::filesystem::temp_directory_path() / "dashlight-bench-scenes");
     World world;
+    world.context().dataFolder().set(std::filesystem::temp_directory_path() / "dashlight-bench-scenes");
     std::vector<std::string> errors;
     if (!dashlight::setupGame(dashlight::defaultAssetsDir(), world, errors)) {
         state.SkipWithError(errors.empty() ? "setup failed" : errors[0].c_str());

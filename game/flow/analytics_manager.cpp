@@ -36,7 +36,7 @@ void AnalyticsManager::SendReturnTime() {
     if (!FirstLoad) return;
     FirstLoad = false;
     // Both sides are local wall-clock ticks, the way the save file stores its time.
-    TimeSpan passed{engine::LocalClock::now().ticks() - LastSaveTime.ticks};
+    TimeSpan passed{context().clock().now().ticks() - LastSaveTime.ticks};
     AnalyticsService::of(context()).customEvent("GameLoaded", {{"TimePassed", passed}});
 }
 

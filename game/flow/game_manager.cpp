@@ -83,8 +83,8 @@ void GameManager::onCreate() {
         if (GameManager* gm = self.get()) gm->SceneSwitchControl(number, name);
     });
 
-    if (sm) sm->LoadGame();
-    if (engine::BuildFlavour::isRelease()) Social::SignIn(context());
+    if (sm) sm->LoadGame(context());
+    if (context().flavour().isRelease()) Social::SignIn(context());
     Advertising::of(context()).initialize([] {});
 }
 
@@ -111,7 +111,7 @@ void GameManager::SceneSwitchControl(int /*scene*/, const std::string& sceneName
 }
 
 void GameManager::LoadSceneAsync(int SceneID) {
-    if (sm) sm->SaveGame();
+    if (sm) sm->SaveGame(context());
     LoadAsyncSceneID = SceneID;
     world().scenes().loadScene(LOADINGSCENE);
 }
@@ -380,7 +380,7 @@ void GameManager::gameOver() {
 }
 
 engine::Sequence GameManager::GameOverAfterSeconds(float t) {
-    if (sm) sm->SaveGame();
+    if (sm) sm->SaveGame(context());
     _adFlag = false;
     LoadInterstitialAd();
     // Real time: slow motion or a pause at the moment of death does not stretch the death screen.

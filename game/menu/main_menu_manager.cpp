@@ -98,7 +98,7 @@ void MainMenuManager::onStart() {
     GameManager* gm = GameManager::GetGameManager;
     const LocalizationManager* loc = gm ? gm->ActiveLocalization.get() : nullptr;
     ScoreLines(loc);
-    if (DataFolderNotice) DataFolderNotice->setActive(!engine::DataFolder::writable());
+    if (DataFolderNotice) DataFolderNotice->setActive(!context().dataFolder().writable());
     // An empty chart makes nothing: no icon, no material change, the camera where the scene put it.
     if (gm && !gm->StarchartData.empty()) BuildStarchart(*gm);
     // The menu's other texts follow the language too, the icons' placeholders included.

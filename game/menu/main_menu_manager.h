@@ -11,6 +11,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/world.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/menu/localization_manager.h"
@@ -28,12 +29,14 @@ class MainMenuManager : public engine::Component {
     engine::Ref<engine::GameObject> highScoreText, totalScoreText;
     // Class-wide: the chart stays open across visits of the menu until toggled.
     static inline bool StarchartActive = false;
+    static inline const bool StarchartActiveResets_ = engine::World::restoreWhenEnding(StarchartActive);
     engine::Ref<engine::GameObject> MainMenuCanvas, StarchartCanvas;
     // A short line shown while nothing can be saved (the data folder cannot be written).
     engine::Ref<engine::GameObject> DataFolderNotice;
     engine::TemplateRef LargeStarIconPrefab, SmallStarIconPrefab, FillerIconPrefab;
     // Class-wide: the star name fields made by the last start of the menu.
     static inline std::vector<engine::Ref<engine::InputField>> StarNameFields;
+    static inline const bool StarNameFieldsResets_ = engine::World::restoreWhenEnding(StarNameFields);
     bool UsingImageShader = false;
     engine::AssetRef<StarchartMaterial> StarchartImageMaterial;
     engine::Ref<StarchartSurface> StarchartRT;

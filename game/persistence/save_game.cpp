@@ -6,11 +6,13 @@ namespace dashlight {
 
 // The game's local clock (pinned and advanced with the virtual clock in headless runs), so the saved
 // time agrees with the time the analytics compare it to.
-SaveDateTime SaveDateTime::nowLocal() { return SaveDateTime{engine::LocalClock::now().ticks(), Local}; }
+SaveDateTime SaveDateTime::nowLocal(const engine::LocalClock& clock) {
+    return SaveDateTime{clock.now().ticks(), Local};
+}
 
-SaveGame SaveGame::newRecord() {
+SaveGame SaveGame::newRecord(const engine::LocalClock& clock) {
     SaveGame g;
-    g.SaveTime = SaveDateTime::nowLocal();
+    g.SaveTime = SaveDateTime::nowLocal(clock);
     return g;
 }
 

@@ -7,6 +7,10 @@
 
 #include "game/persistence/starchart_object_data.h"
 
+namespace engine {
+class LocalClock;
+}
+
 namespace dashlight {
 
 // A date and time as the save file stores it: 100 ns ticks since 0001-01-01 and the kind bits.
@@ -21,7 +25,7 @@ struct SaveDateTime {
     int kind = Unspecified;  // 0..3
 
     // The current local wall-clock time, kind Local.
-    static SaveDateTime nowLocal();
+    static SaveDateTime nowLocal(const engine::LocalClock& clock);
     bool operator==(const SaveDateTime&) const = default;
 };
 
@@ -42,7 +46,7 @@ struct SaveGame {
     int32_t GameCount = 0;
 
     // What the game writes when it makes a fresh record: all defaults, stamped now (local time).
-    static SaveGame newRecord();
+    static SaveGame newRecord(const engine::LocalClock& clock);
 
     // Exactly nine flags: missing ones read as false, ones beyond the ninth are dropped.
     void normalizeUpgradeFlags();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/context.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "game/persistence/save_file.h"
@@ -18,8 +19,9 @@ std::string number(float v) {
 }
 }  // namespace
 
-std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(const std::string& FileName) {
-    const std::filesystem::path& folder = engine::DataFolder::path();
+std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(engine::Context& context,
+                                                             const std::string& FileName) {
+    const std::filesystem::path& folder = context.dataFolder().path();
     engine::logInfo(folder.string());
     // The file handling falls back to the backup when the file itself is gone or damaged, and moves
     // a damaged file aside (never deleting it), so a bad read costs nothing that was on disk.
@@ -28,8 +30,9 @@ std::optional<dashlight::SaveGame> SaveManager::ReadFromFile(const std::string& 
     return std::move(r.game);
 }
 
-bool SaveManager::SaveToFile(const std::string& FileName, const dashlight::SaveGame& saveData) {
-    if (SaveFile::write(engine::DataFolder::path() / FileName, saveData)) {
+bool SaveManager::SaveToFile(engine::Context& context, const std::string& FileName,
+                             const dashlight::SaveGame& saveData) {
+    if (SaveFile::write(context.dataFolder().path() / FileName, saveData)) {
         ++savesWritten;
         return true;
     }
@@ -37,9 +40,9 @@ bool SaveManager::SaveToFile(const std::string& FileName, const dashlight::SaveG
     return false;
 }
 
-void SaveManager::LoadGame() {
-    std::optional<dashlight::SaveGame> read = ReadFromFile(Path);
-    dashlight::SaveGame record = read ? std::move(*read) : dashlight::SaveGame::newRecord();
+void SaveManager::LoadGame(engine::Context& context) {
+    std::optional<dashlight::SaveGame> read = ReadFromFile(context, Path);
+    dashlight::SaveGame record = read ? std::move(*read) : dashlight::SaveGame::newRecord(context.clock());
     // A foreign record may carry fewer flags (or none): the missing ones read as locked.
     record.normalizeUpgradeFlags();
 
@@ -68,7 +71,7 @@ void SaveManager::LoadGame() {
     if (live.hasRunCount()) live.restoreRunCount(record.GameCount, record.SaveTime);
 }
 
-void SaveManager::SaveGame() {
+void SaveManager::SaveGame(engine::Context& context) {
     engine::logInfo("Saving game...");
     SaveLiveState& live = SaveLiveState::game();
     if (!live.hasProgress()) {
@@ -77,7 +80,7 @@ void SaveManager::SaveGame() {
         engine::logWarning("Save: there is no game manager; the save file is left as it is");
         return;
     }
-    dashlight::SaveGame record = dashlight::SaveGame::newRecord();
+    dashlight::SaveGame record = dashlight::SaveGame::newRecord(context.clock());
     record.Score = live.score();
     record.HighScore = live.highScore();
     record.SkillPointsCurrent = live.skillPoint();
@@ -90,11 +93,11 @@ void SaveManager::SaveGame() {
 
     if (live.hasRunCount()) record.GameCount = live.gameCount();
 
-    SaveToFile(Path, record);
+    SaveToFile(context, Path, record);
 }
 
-void SaveManager::ResetSave() {
-    SaveToFile(Path, dashlight::SaveGame::newRecord());
+void SaveManager::ResetSave(engine::Context& context) {
+    SaveToFile(context, Path, dashlight::SaveGame::newRecord(context.clock()));
 }
 
 }  // namespace dashlight

@@ -11,6 +11,10 @@
 #include "game/persistence/save_game.h"
 #include "game/upgrades/base_upgrade.h"
 
+namespace engine {
+class Context;
+}
+
 namespace dashlight {
 
 class SaveManager : public engine::Asset {
@@ -20,12 +24,13 @@ class SaveManager : public engine::Asset {
     // The upgrades whose unlocked flags are saved, by index; only the first nine count.
     std::vector<engine::AssetRef<BaseUpgrade>> Upgrades;
 
+    // Each takes the context of the application it saves for: a new record is stamped with its clock.
     // Reads the file into the live state; a missing or unreadable file gives a new record.
-    void LoadGame();
+    void LoadGame(engine::Context& context);
     // Writes the live state to the file. A failed write is logged and the old file kept.
-    void SaveGame();
+    void SaveGame(engine::Context& context);
     // Overwrites the file with a new, empty record; the live state is left alone.
-    void ResetSave();
+    void ResetSave(engine::Context& context);
 
     static void fields(engine::Fields<SaveManager>& f) {
         f("Path", &SaveManager::Path)("Upgrades", &SaveManager::Upgrades);
@@ -36,8 +41,9 @@ class SaveManager : public engine::Asset {
     static inline int savesFailed = 0;
 
   private:
-    std::optional<dashlight::SaveGame> ReadFromFile(const std::string& FileName);
-    bool SaveToFile(const std::string& FileName, const dashlight::SaveGame& saveData);
+    std::optional<dashlight::SaveGame> ReadFromFile(engine::Context& context, const std::string& FileName);
+    bool SaveToFile(engine::Context& context, const std::string& FileName,
+                    const dashlight::SaveGame& saveData);
 };
 
 }  // namespace dashlight

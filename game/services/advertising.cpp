@@ -15,17 +15,18 @@ Advertising& Advertising::of(engine::Context& context) {
     if (Advertising* ads = context.get<Advertising>()) return *ads;
     LocalAdvertising& local = context.emplace<Advertising, LocalAdvertising>();
     local.setConfig(&ServiceConfig::of(context));
+    local.setFlavour(&context.flavour());
     return local;
 }
 
 std::string Advertising::interstitialUnit(engine::Context& context) {
     const AdUnits& u = ServiceConfig::of(context).adUnits;
-    return engine::BuildFlavour::isRelease() ? u.productionInterstitial : u.testInterstitial;
+    return context.flavour().isRelease() ? u.productionInterstitial : u.testInterstitial;
 }
 
 std::string Advertising::rewardedUnit(engine::Context& context) {
     const AdUnits& u = ServiceConfig::of(context).adUnits;
-    return engine::BuildFlavour::isRelease() ? u.productionRewarded : u.testRewarded;
+    return context.flavour().isRelease() ? u.productionRewarded : u.testRewarded;
 }
 
 std::optional<AdOutcome> parseAdOutcome(std::string_view text) {
@@ -270,7 +271,7 @@ void LocalAdvertising::step(Ad& ad, double now) {
         ad.loadStart = now;
         ad.outcome = outcome_;
         counts_.requests++;
-        if (config_ && engine::BuildFlavour::isDevelopment() && !warnedProductionUnit_ &&
+        if (config_ && flavour().isDevelopment() && !warnedProductionUnit_ &&
             (ad.unit == config_->adUnits.productionInterstitial ||
              ad.unit == config_->adUnits.productionRewarded)) {
             warnedProductionUnit_ = true;

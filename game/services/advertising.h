@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/build_flavour.h"
+
 namespace engine {
 class World;
 class Context;
@@ -150,6 +152,8 @@ public:
     void setWorld(engine::World* world);
     // The units a development build warns about asking for (none: no warning).
     void setConfig(const ServiceConfig* config) { config_ = config; }
+    // The flavour of the application it serves (its context's); until told, the build's own.
+    void setFlavour(const engine::BuildFlavour* flavour) { flavour_ = flavour; }
     bool initialized() const { return initialized_; }
     bool showing() const;
     // What the overlay's buttons do: close, or follow the advertisement out of the game.
@@ -191,6 +195,9 @@ private:
     std::weak_ptr<Ad> showing_;
     engine::World* world_ = nullptr;
     const ServiceConfig* config_ = nullptr;
+    const engine::BuildFlavour* flavour_ = nullptr;
+    engine::BuildFlavour ownFlavour_;
+    const engine::BuildFlavour& flavour() const { return flavour_ ? *flavour_ : ownFlavour_; }
     std::unique_ptr<TestAdOverlay> overlay_;
     bool warnedProductionUnit_ = false;
     Counts counts_;

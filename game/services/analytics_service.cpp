@@ -30,8 +30,8 @@ nlohmann::json floatJson(float v) {
     return std::strtod(buf, nullptr);
 }
 
-std::string localTimeText() {
-    engine::LocalDateTime t = engine::LocalClock::now();
+std::string localTimeText(const engine::LocalClock& clock) {
+    engine::LocalDateTime t = clock.now();
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second, t.millisecond);
@@ -42,10 +42,14 @@ std::string localTimeText() {
 
 AnalyticsService& AnalyticsService::of(engine::Context& context) {
     if (AnalyticsService* s = context.get<AnalyticsService>()) return *s;
-    return context.emplace<AnalyticsService>();
+    AnalyticsService& service = context.emplace<AnalyticsService>();
+    service.flavour_ = &context.flavour();
+    service.clock_ = &context.clock();
+    service.folder_ = &context.dataFolder();
+    return service;
 }
 
-std::filesystem::path AnalyticsService::file() const { return engine::DataFolder::path() / "analytics.jsonl"; }
+std::filesystem::path AnalyticsService::file() const { return folder().path() / "analytics.jsonl"; }
 
 std::string AnalyticsService::formatLine(const std::string& name, const std::vector<AnalyticsParameter>& params) const {
     nlohmann::ordered_json line;
@@ -63,10 +67,8 @@ std::string AnalyticsService::formatLine(const std::string& name, const std::vec
         list.push_back(nlohmann::ordered_json::array({p.name, std::move(value)}));
     }
     line["params"] = std::move(list);
-    line["time"] = localTimeText();
-    if (deviceStatistics_)
-        line["device"] = {{"platform", SDL_GetPlatform()},
-                          {"flavour", engine::BuildFlavour::isRelease() ? "release" : "development"}};
+    line["time"] = localTimeText(clock());
+    if (deviceStatistics_) line["device"] = {{"platform", SDL_GetPlatform()}, {"flavour", flavour().name()}};
     return line.dump();
 }
 

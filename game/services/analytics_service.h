@@ -9,6 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/build_flavour.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/local_clock.h"
+
 namespace engine {
 class Context;
 }
@@ -62,6 +66,18 @@ private:
     bool deviceStatistics_ = true;
     bool warned_ = false;
     int sent_ = 0;
+    // The flavour of the application holding the service (its context's); else the build's own.
+    const engine::BuildFlavour* flavour_ = nullptr;
+    engine::BuildFlavour ownFlavour_;
+    const engine::BuildFlavour& flavour() const { return flavour_ ? *flavour_ : ownFlavour_; }
+    // Its lines' time: the same context's clock; else a clock of its own.
+    const engine::LocalClock* clock_ = nullptr;
+    engine::LocalClock ownClock_;
+    const engine::LocalClock& clock() const { return clock_ ? *clock_ : ownClock_; }
+    // Its file's folder: the same context's; else a folder of its own.
+    const engine::DataFolder* folder_ = nullptr;
+    engine::DataFolder ownFolder_;
+    const engine::DataFolder& folder() const { return folder_ ? *folder_ : ownFolder_; }
 };
 
 }  // namespace dashlight

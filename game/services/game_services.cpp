@@ -14,7 +14,9 @@ namespace dashlight {
 
 GameServices& GameServices::of(engine::Context& context) {
     if (GameServices* gs = context.get<GameServices>()) return *gs;
-    return context.emplace<GameServices, LocalGameServices>();
+    LocalGameServices& local = context.emplace<GameServices, LocalGameServices>();
+    local.setDataFolder(&context.dataFolder());
+    return local;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -39,7 +41,7 @@ void LocalGameServices::setStepsToUnlock(const std::string& achievement, int64_t
     stepsToUnlock_[achievement] = steps;
 }
 
-std::filesystem::path LocalGameServices::file() const { return engine::DataFolder::path() / "game-services.json"; }
+std::filesystem::path LocalGameServices::file() const { return (folder_ ? *folder_ : ownFolder_).path() / "game-services.json"; }
 
 const LocalGameServices::Achievement* LocalGameServices::achievement(const std::string& id) {
     ensureLoaded();
@@ -211,11 +213,11 @@ Social::Counts& Social::counts(engine::Context& context) {
 }
 
 bool Social::CanReport(engine::Context& context) {
-    return engine::BuildFlavour::isRelease() && GameServices::of(context).isSignedIn();
+    return context.flavour().isRelease() && GameServices::of(context).isSignedIn();
 }
 
 void Social::SignIn(engine::Context& context) {
-    if (!engine::BuildFlavour::isRelease()) return;
+    if (!context.flavour().isRelease()) return;
     counts(context).signInAttempts++;
     GameServices& gs = GameServices::of(context);
     gs.configure();

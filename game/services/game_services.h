@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/data_folder.h"
+
 namespace engine {
 class World;
 class Context;
@@ -90,6 +92,8 @@ public:
     const Leaderboard* leaderboard(const std::string& id);
     // The state file; it follows the data folder.
     std::filesystem::path file() const;
+    // The folder of the application it serves (its context's); until told, a folder of its own.
+    void setDataFolder(const engine::DataFolder* folder) { folder_ = folder; }
     // Forgets the state in memory; the next access reads the file again.
     void reload() { loaded_ = false; }
 
@@ -114,6 +118,8 @@ private:
     std::map<std::string, Leaderboard> leaderboards_;
     std::map<std::string, int64_t> stepsToUnlock_;
     engine::World* world_ = nullptr;
+    const engine::DataFolder* folder_ = nullptr;
+    engine::DataFolder ownFolder_;
     struct Overlay;
     std::unique_ptr<Overlay> overlay_;
 };

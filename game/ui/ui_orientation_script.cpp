@@ -36,7 +36,7 @@ engine::ScreenOrientation UIOrientationScript::GetOrientation() const {
                 ? engine::ScreenOrientation::Portrait
                 : engine::ScreenOrientation::LandscapeLeft;
     }
-    if (engine::BuildFlavour::isDevelopment()) engine::logDebug("Orientation: " + orientationName(o));
+    if (context().flavour().isDevelopment()) engine::logDebug("Orientation: " + orientationName(o));
     return o;
 }
 

@@ -3,6 +3,7 @@
 // the map; a star's travel button picks that star and, with the map open, sends the figure there.
 #include "engine/core/fields.h"
 #include "engine/core/handle.h"
+#include "engine/core/world.h"
 #include "game/upgrades/base_upgrade.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class FastTravel : public BaseUpgrade {
     static inline float DisplayAreaOrth = 75;
     // The star map is open: touches are ignored and jumps are not clamped.
     static inline bool MapToggled = false;
+    static inline const bool MapToggledResets_ = engine::World::restoreWhenEnding(MapToggled);
 
     // The map control: opens the map, or, with the map open, jumps to the chosen star and closes it.
     // The listeners run first, owned or not.

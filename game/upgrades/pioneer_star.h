@@ -1,6 +1,7 @@
 #pragma once
 // Pioneer star: marked enemies leave a small star where they die.
 #include "engine/core/fields.h"
+#include "engine/core/world.h"
 #include "game/upgrades/base_upgrade.h"
 
 namespace dashlight {
@@ -13,6 +14,7 @@ public:
     engine::TemplateRef PioneerStarPrefab;
     static constexpr int PioneerRate = 10;
     static inline bool BossOverride = false;
+    static inline const bool BossOverrideResets_ = engine::World::restoreWhenEnding(BossOverride);
     // Whether an enemy that has just grown strong carries the pioneer mark.
     static bool EnemyMarkAttempt(engine::World& world);
     // A small star where the figure stands, when its territory is free. Runs when owned, or once

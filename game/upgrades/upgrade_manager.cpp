@@ -222,7 +222,7 @@ void UpgradeManager::ShowRewardedAd() {
 
 void UpgradeManager::LoadMainMenu() {
     if (GameManager* gm = GameManager::GetGameManager)
-        if (gm->sm) gm->sm->SaveGame();
+        if (gm->sm) gm->sm->SaveGame(context());
     world().scenes().loadScene(GameManager::MAINMENU);
 }
 

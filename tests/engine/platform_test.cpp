@@ -35,14 +35,15 @@ std::string slurp(const fs::path& p) {
 // A data folder of its own for each test.
 struct DataFolderTest : ::testing::Test {
     fs::path dir;
-    // Its own preferences: read from the test's folder on first use.
-    Preferences preferences;
+    // Its own folder and preferences: read from the test's folder on first use.
+    DataFolder folder;
+    Preferences preferences{folder};
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("dashlight-platform-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        DataFolder::set(dir);
+        folder.set(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 };
@@ -144,17 +145,18 @@ TEST(Random, TheSameSeedGivesTheSameDrawsAndRangesKeepTheirEnds) {
 TEST(LocalClock, APinnedClockAdvancesWithTheVirtualClock) {
     LocalDateTime start{2025, 2, 28, 23, 59, 59, 500};
     EXPECT_EQ(LocalDateTime::fromTicks(start.ticks()).ticks(), start.ticks());
-    LocalClock::pin(start);
-    LocalClock::advance(0.25);
-    LocalClock::advance(0.25);  // into the next day (2025 is no leap year)
-    LocalDateTime t = LocalClock::now();
+    LocalClock clock;
+    clock.pin(start);
+    clock.advance(0.25);
+    clock.advance(0.25);  // into the next day (2025 is no leap year)
+    LocalDateTime t = clock.now();
     EXPECT_EQ(t.month, 3);
     EXPECT_EQ(t.day, 1);
     EXPECT_EQ(t.hour, 0);
     EXPECT_EQ(t.second, 0);
     EXPECT_EQ(t.millisecond, 0);
-    LocalClock::pin(std::nullopt);
-    EXPECT_GT(LocalClock::now().year, 2000);
+    clock.pin(std::nullopt);
+    EXPECT_GT(clock.now().year, 2000);
 }
 
 TEST(Log, LinesAreCapturedAndErrorsCounted) {
@@ -258,7 +260,7 @@ TEST_F(DataFolderTest, OddPreferencesFilesAreKeptAside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        DataFolder::set(dir);
+        folder.set(dir);
         preferences.reload();
         c.make(dir / "prefs.json");
         Log::instance().setEcho(false);

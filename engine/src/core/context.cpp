@@ -19,7 +19,7 @@ Context::Context()
       audio_(std::make_unique<AudioDevice>(*mixers_)),
       sprites_(std::make_unique<SpriteLibrary>()),
       fonts_(std::make_unique<FontLibrary>()),
-      preferences_(std::make_unique<Preferences>()),
+      preferences_(std::make_unique<Preferences>(dataFolder_)),
       loadRules_(std::make_unique<LoadRules>()),
       assets_(std::make_unique<AssetLibrary>(this)) {}
 

@@ -41,7 +41,16 @@ World::~World() {
     objects_.clear();
     byName_.clear();
     byTag_.clear();
+    // While the context still stands: a restored value may hold references into it.
+    for (auto& reset : endResets()) reset();
 }
+
+std::vector<std::function<void()>>& World::endResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+void World::onEveryEnd(std::function<void()> reset) { endResets().push_back(std::move(reset)); }
 
 Random& World::random() { return Random::global(); }
 

@@ -13,16 +13,6 @@
 namespace engine {
 
 namespace {
-std::optional<std::filesystem::path>& current() {
-    static std::optional<std::filesystem::path> p;
-    return p;
-}
-
-bool& writableFlag() {
-    static bool w = true;
-    return w;
-}
-
 const char* fileKind(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISFIFO(mode)) return "a named pipe";
@@ -55,12 +45,8 @@ int openRegular(const std::filesystem::path& p, int flags, const char* refusal, 
 void DataFolder::set(const std::filesystem::path& p) {
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
-    current() = p;
-    writableFlag() = true;
-}
-
-bool DataFolder::writable() {
-    return writableFlag();
+    current_ = p;
+    writable_ = true;
 }
 
 bool DataFolder::checkWritable(std::string* why) {
@@ -71,18 +57,18 @@ bool DataFolder::checkWritable(std::string* why) {
         if (!std::filesystem::is_directory(dir)) {
             if (why)
                 *why = "cannot create the folder " + dir.string() + (ec ? " (" + ec.message() + ")" : "");
-            return writableFlag() = false;
+            return writable_ = false;
         }
     }
     std::filesystem::path probe = temporaryName(dir / ".write-check");
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         if (why) *why = "cannot write in " + dir.string() + " (" + std::strerror(errno) + ")";
-        return writableFlag() = false;
+        return writable_ = false;
     }
     ::close(fd);
     ::unlink(probe.c_str());
-    return writableFlag() = true;
+    return writable_ = true;
 }
 
 bool DataFolder::appendFile(const std::filesystem::path& p, const std::string& bytes, std::string* error) {
@@ -115,18 +101,24 @@ std::filesystem::path DataFolder::temporaryName(const std::filesystem::path& tar
     return tmp;
 }
 
-const std::filesystem::path& DataFolder::path() {
-    auto& p = current();
+const std::filesystem::path& DataFolder::path() const {
+    auto& p = current_;
     if (!p) {
+        // Chosen once, made as it is chosen (as set does; the folder starts out writable).
+        auto choose = [&p](const std::filesystem::path& dir) {
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            p = dir;
+        };
         if (const char* env = std::getenv("DASHLIGHT_DATA_DIR"); env && *env) {
-            set(env);
+            choose(env);
         } else if (char* sdl = SDL_GetPrefPath("Dashlight", "Dashlight")) {
             std::string s = sdl;
             SDL_free(sdl);
             while (!s.empty() && s.back() == '/') s.pop_back();
-            set(s);
+            choose(s);
         } else {
-            set(std::filesystem::temp_directory_path() / "dashlight");
+            choose(std::filesystem::temp_directory_path() / "dashlight");
         }
     }
     return *p;
@@ -224,7 +216,7 @@ bool DataFolder::readFile(const std::filesystem::path& p, std::string& out, std:
     return true;
 }
 
-void DataFolder::removeStaleTemporaries() {
+void DataFolder::removeStaleTemporaries() const {
     std::error_code ec;
     const std::string own = ".tmp-" + std::to_string(::getpid());
     for (const auto& entry : std::filesystem::directory_iterator(path(), ec)) {

@@ -6,15 +6,6 @@
 namespace engine {
 
 namespace {
-std::optional<int64_t>& pinned() {
-    static std::optional<int64_t> p;
-    return p;
-}
-double& pinnedFraction() {
-    static double f = 0;
-    return f;
-}
-
 // Days from 0001-01-01 to y-m-d in the proleptic Gregorian calendar.
 int64_t daysFromCivil(int y, int m, int d) {
     static const int cum[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -54,8 +45,8 @@ LocalDateTime LocalDateTime::fromTicks(int64_t t) {
     return r;
 }
 
-LocalDateTime LocalClock::now() {
-    if (pinned()) return LocalDateTime::fromTicks(*pinned());
+LocalDateTime LocalClock::now() const {
+    if (pinned_) return LocalDateTime::fromTicks(*pinned_);
     auto tp = std::chrono::system_clock::now();
     std::time_t tt = std::chrono::system_clock::to_time_t(tp);
     std::tm tm{};
@@ -73,16 +64,16 @@ LocalDateTime LocalClock::now() {
 }
 
 void LocalClock::pin(std::optional<LocalDateTime> t) {
-    pinned() = t ? std::optional<int64_t>(t->ticks()) : std::nullopt;
-    pinnedFraction() = 0;
+    pinned_ = t ? std::optional<int64_t>(t->ticks()) : std::nullopt;
+    pinnedFraction_ = 0;
 }
 
 void LocalClock::advance(double seconds) {
-    if (!pinned()) return;
-    pinnedFraction() += seconds * kTicksPerSecond;
-    int64_t whole = static_cast<int64_t>(pinnedFraction());
-    pinnedFraction() -= static_cast<double>(whole);
-    *pinned() += whole;
+    if (!pinned_) return;
+    pinnedFraction_ += seconds * kTicksPerSecond;
+    int64_t whole = static_cast<int64_t>(pinnedFraction_);
+    pinnedFraction_ -= static_cast<double>(whole);
+    *pinned_ += whole;
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-std::filesystem::path Preferences::file() const { return DataFolder::path() / "prefs.json"; }
+std::filesystem::path Preferences::file() const { return folder_->path() / "prefs.json"; }
 
 void Preferences::reload() { loaded_ = false; }
 

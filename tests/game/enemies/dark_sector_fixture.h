@@ -15,11 +15,6 @@ namespace dashlight::testing {
 
 class DarkSectorFixture : public PlayerFixture {
   protected:
-    void SetUp() override {
-        PlayerFixture::SetUp();
-        Stalker::GrowingStalker = nullptr;
-    }
-
     template <class Kind>
     Kind* makeDark(engine::Vec2 at, int health, float areaRadius = 2, const std::string& name = "Dark") {
         BasicEnemy* e = makeEnemy(at, health, 0.3f, name);

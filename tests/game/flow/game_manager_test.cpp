@@ -114,11 +114,13 @@ TEST_F(GameManagerTest, SignsInOnlyInAReleaseBuildAndAlwaysStartsAdvertising) {
     for (bool release : {false, true}) {
         SCOPED_TRACE(release ? "release" : "development");
         LocalGameServices platform;
+        platform.setDataFolder(&world->context().dataFolder());
         LocalAdvertising advertising;
         advertising.setConfig(&ServiceConfig::of(world->context()));
+        advertising.setFlavour(&world->context().flavour());
         world->context().set<GameServices>(&platform);
         world->context().set<Advertising>(&advertising);
-        engine::BuildFlavour::setRelease(release);
+        world->context().flavour().setRelease(release);
         engine::GameObject* o = make("GameManager");
         o->addComponent<GameManager>();
         frame();
@@ -282,7 +284,7 @@ TEST_F(GameManagerTest, PlayTimeAchievementsNeedAReleaseBuildAndASignedInUser) {
         if (c.release)
             signedInRelease();
         else
-            engine::BuildFlavour::setRelease(false);
+            world->context().flavour().setRelease(false);
         const int before = Social::counts(world->context()).achievementsUnlocked;
         gm->gameStart();
         gm->playTime = c.playTime;

@@ -7,10 +7,13 @@
 #include "game/flow/analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/observer.h"
+#include "game/menu/main_menu_manager.h"
 #include "game/player/player.h"
 #include "game/ui/hud_fixture.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_orientation_script.h"
+#include "game/upgrades/fast_travel.h"
+#include "game/upgrades/pioneer_star.h"
 
 using namespace dashlight;
 
@@ -40,6 +43,23 @@ TEST_F(SceneSingletons, AWorldThatEndsClearsEveryStaticThatPointedIntoIt) {
     EXPECT_EQ(Player::GetPlayer, nullptr);
     EXPECT_EQ(UIManager::GetUIManager, nullptr);
     EXPECT_EQ(UIOrientationScript::UIOS, nullptr);
+}
+
+TEST_F(SceneSingletons, AWorldThatEndsPutsTheClassWideValuesBackToTheirStart) {
+    // The map open, the boss's star owed, the starchart open and a name field listed, as a run leaves them.
+    auto* field = make("StarName")->addComponent<engine::InputField>();
+    FastTravel::MapToggled = true;
+    PioneerStar::BossOverride = true;
+    MainMenuManager::StarchartActive = true;
+    MainMenuManager::StarNameFields.push_back(engine::Ref<engine::InputField>(field));
+    frame();
+
+    // Scene loads keep them (the app has one world for its whole life); the world's end puts them back.
+    world.reset();
+    EXPECT_FALSE(FastTravel::MapToggled);
+    EXPECT_FALSE(PioneerStar::BossOverride);
+    EXPECT_FALSE(MainMenuManager::StarchartActive);
+    EXPECT_TRUE(MainMenuManager::StarNameFields.empty());
 }
 
 }  // namespace

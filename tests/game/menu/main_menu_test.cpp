@@ -56,7 +56,6 @@ class MainMenuTest : public dashlight::testing::GameWorldTest {
 
     void SetUp() override {
         GameWorldTest::SetUp();
-        MainMenuManager::StarchartActive = false;
         gm = make("GameManager")->addComponent<GameManager>();
         if (!world->context().assets().find("TestChart"))
             world->context().assets().add("TestChart", std::make_unique<dashlight::StarchartMaterial>());
@@ -66,11 +65,6 @@ class MainMenuTest : public dashlight::testing::GameWorldTest {
         json filler = starIcon("FillerIcon");
         filler["components"] = json::array();
         addTemplate("FillerIcon", filler);
-    }
-    void TearDown() override {
-        MainMenuManager::StarchartActive = false;
-        MainMenuManager::StarNameFields.clear();
-        GameWorldTest::TearDown();
     }
     dashlight::StarchartMaterial& material() {
         return *world->context().assets().get<dashlight::StarchartMaterial>("TestChart");
@@ -290,9 +284,9 @@ TEST_F(MainMenuTest, ATypedNameIsStoredExactlyAsTypedAndFocusesTheChartOnIt) {
     dashlight::SaveManager save;
     gm->sm.ptr = &save;
     second->setText("Nova Prime é");
-    save.SaveGame();
+    save.SaveGame(world->context());
     gm->StarchartData.clear();
-    save.LoadGame();
+    save.LoadGame(world->context());
     ASSERT_EQ(gm->StarchartData.size(), 3u);
     EXPECT_EQ(gm->StarchartData[2].Name.value_or("<none>"), "Nova Prime é");
     EXPECT_FALSE(gm->StarchartData[2].Renamed);

@@ -18,13 +18,7 @@ using namespace dashlight;
 
 namespace {
 
-class StarNameEditorTest : public dashlight::testing::GameWorldTest {
-  protected:
-    void TearDown() override {
-        MainMenuManager::StarchartActive = false;
-        GameWorldTest::TearDown();
-    }
-};
+class StarNameEditorTest : public dashlight::testing::GameWorldTest {};
 
 // n of the widest of a few broad letters, in the field's own font and size.
 std::string widestName(const engine::Text& t, int n) {

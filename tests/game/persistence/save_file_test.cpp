@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/data_folder.h"
+#include "engine/platform/local_clock.h"
 #include "engine/platform/log.h"
 #include "game/persistence/nrbf_reader.h"
 #include "game/persistence/save_file.h"
@@ -218,7 +219,8 @@ TEST(SaveUpgradeFlags, NormalisedToNine) {
 }
 
 TEST(SaveGameRecord, NewRecordIsStampedWithLocalTime) {
-    SaveGame g = SaveGame::newRecord();
+    engine::LocalClock clock;
+    SaveGame g = SaveGame::newRecord(clock);
     EXPECT_EQ(g.SaveTime.kind, SaveDateTime::Local);
     // Between 2020 and 2200 whatever the zone.
     EXPECT_GT(g.SaveTime.ticks, 637134336000000000);

@@ -54,7 +54,7 @@ TEST_F(SaveManagerTest, RoundTripBringsBackEverythingItCarries) {
                          {9, 9, false, static_cast<StarchartObject>(11), std::nullopt, std::nullopt}};
     analytics->GameCount = 17;
     setUnlocked({true, false, true, false, false, false, false, false, true, true});
-    save.SaveGame();
+    save.SaveGame(world->context());
 
     SaveGame disk = onDisk();
     EXPECT_EQ(disk.UnlockedUpgrades->size(), 9u) << "always nine flags";
@@ -71,7 +71,7 @@ TEST_F(SaveManagerTest, RoundTripBringsBackEverythingItCarries) {
     upgrades[9].Unlocked = false;
 
     engine::LogCapture log;
-    save.LoadGame();
+    save.LoadGame(world->context());
     EXPECT_TRUE(log.contains("Loaded Score: 1234.5"));
     EXPECT_FLOAT_EQ(gm->score, 1234.5f);
     EXPECT_FLOAT_EQ(gm->highScore, 88);
@@ -88,7 +88,7 @@ TEST_F(SaveManagerTest, FirstLaunchLocksTheFirstNineWhateverTheirDefault) {
     for (auto& u : upgrades) u.Unlocked = true;  // a new asset's default
     gm->score = 5;
     engine::LogCapture log;
-    save.LoadGame();
+    save.LoadGame(world->context());
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(upgrades[i].Unlocked) << i;
     EXPECT_TRUE(upgrades[9].Unlocked);
     EXPECT_EQ(gm->score, 0);
@@ -101,21 +101,21 @@ TEST_F(SaveManagerTest, FirstLaunchLocksTheFirstNineWhateverTheirDefault) {
 TEST_F(SaveManagerTest, EmptySlotsAreSkippedAndSavedLocked) {
     save.Upgrades[1].ptr = nullptr;
     setUnlocked({true, true, true});
-    save.SaveGame();
+    save.SaveGame(world->context());
     SaveGame disk = onDisk();
     EXPECT_EQ((*disk.UnlockedUpgrades)[0], true);
     EXPECT_EQ((*disk.UnlockedUpgrades)[1], false);
     EXPECT_EQ(disk.StarchartSaveData->size(), 0u) << "an empty starchart is an empty array, not null";
-    save.LoadGame();
+    save.LoadGame(world->context());
     EXPECT_TRUE(upgrades[1].Unlocked) << "an empty slot leaves the asset alone";
 }
 
 TEST_F(SaveManagerTest, ShortFlagListLoadsTheRestLocked) {
-    SaveGame g = SaveGame::newRecord();
+    SaveGame g = SaveGame::newRecord(world->context().clock());
     g.UnlockedUpgrades = std::vector<bool>{true, true};
     ASSERT_TRUE(SaveFile::write(file(), g));
     for (auto& u : upgrades) u.Unlocked = true;
-    save.LoadGame();
+    save.LoadGame(world->context());
     EXPECT_TRUE(upgrades[0].Unlocked);
     EXPECT_TRUE(upgrades[1].Unlocked);
     for (int i = 2; i < 9; ++i) EXPECT_FALSE(upgrades[i].Unlocked) << i;
@@ -123,7 +123,7 @@ TEST_F(SaveManagerTest, ShortFlagListLoadsTheRestLocked) {
 
 TEST_F(SaveManagerTest, DamagedFileIsKeptAsideAndTheGameGoesOn) {
     gm->score = 500;
-    save.SaveGame();
+    save.SaveGame(world->context());
     std::string good = dashlight::testing::readBytes(file());
     // Only the file itself, no backup: its first bytes are garbage now.
     fs::remove(SaveFile::backupPath(file()));
@@ -132,7 +132,7 @@ TEST_F(SaveManagerTest, DamagedFileIsKeptAsideAndTheGameGoesOn) {
     dashlight::testing::writeBytes(file(), bad);
 
     gm->score = 77;
-    save.LoadGame();
+    save.LoadGame(world->context());
     EXPECT_EQ(gm->score, 0) << "nothing readable: a new record";
     bool keptAside = false;
     for (const auto& e : fs::directory_iterator(dataDir()))
@@ -141,28 +141,28 @@ TEST_F(SaveManagerTest, DamagedFileIsKeptAsideAndTheGameGoesOn) {
     EXPECT_TRUE(keptAside) << "the damaged bytes are still on disk under another name";
 
     gm->score = 9;
-    save.SaveGame();
+    save.SaveGame(world->context());
     EXPECT_FLOAT_EQ(onDisk().Score, 9);
 }
 
 TEST_F(SaveManagerTest, DamagedFileFallsBackToTheBackup) {
     gm->score = 100;
-    save.SaveGame();
+    save.SaveGame(world->context());
     gm->score = 200;
-    save.SaveGame();  // the 100 save is now the backup
+    save.SaveGame(world->context());  // the 100 save is now the backup
     dashlight::testing::writeBytes(file(), "not a save");
-    save.LoadGame();
+    save.LoadGame(world->context());
     EXPECT_FLOAT_EQ(gm->score, 100);
 }
 
 TEST_F(SaveManagerTest, UnwritableFolderKeepsTheOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     gm->score = 10;
-    save.SaveGame();
+    save.SaveGame(world->context());
     chmod(dataDir().c_str(), 0500);
     gm->score = 20;
     int failedBefore = SaveManager::savesFailed;
-    save.SaveGame();
+    save.SaveGame(world->context());
     chmod(dataDir().c_str(), 0700);
     EXPECT_EQ(SaveManager::savesFailed, failedBefore + 1);
     EXPECT_FLOAT_EQ(onDisk().Score, 10);
@@ -171,21 +171,21 @@ TEST_F(SaveManagerTest, UnwritableFolderKeepsTheOldFile) {
 TEST_F(SaveManagerTest, ResetWritesANewRecordAndLeavesTheLiveState) {
     gm->score = 40;
     gm->StarchartData = {{1, 1, false, StarchartObject::LargeStar, {}, {}}};
-    save.SaveGame();
-    save.ResetSave();
+    save.SaveGame(world->context());
+    save.ResetSave(world->context());
     EXPECT_EQ(onDisk().Score, 0);
     EXPECT_EQ(gm->score, 40);
-    save.SaveGame();
+    save.SaveGame(world->context());
     EXPECT_EQ(onDisk().Score, 40) << "the next save writes the live state back";
 }
 
 TEST_F(SaveManagerTest, NoGameManagerNeverOverwritesProgress) {
     gm->score = 600;
-    save.SaveGame();
+    save.SaveGame(world->context());
     world->destroy(&gm->gameObject());
     world->flushDestroyed();
     ASSERT_EQ(GameManager::GetGameManager, nullptr);
-    save.SaveGame();
+    save.SaveGame(world->context());
     EXPECT_FLOAT_EQ(onDisk().Score, 600);
 }
 

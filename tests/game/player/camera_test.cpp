@@ -29,12 +29,7 @@ class CameraTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        FastTravel::MapToggled = false;
         player->defaultOrthSize = 5;
-    }
-    void TearDown() override {
-        FastTravel::MapToggled = false;
-        PlayerFixture::TearDown();
     }
 
     void orientation(ScreenOrientation o) {

@@ -19,10 +19,6 @@ namespace {
 
 class PlayerInputTest : public dashlight::testing::PlayerFixture {
   protected:
-    void TearDown() override {
-        FastTravel::MapToggled = false;
-        PlayerFixture::TearDown();
-    }
     // An overlay canvas in window units (scale 1), y up from the bottom-left.
     engine::Canvas* canvas(const char* name) {
         auto* c = make(name)->addComponent<engine::Canvas>();

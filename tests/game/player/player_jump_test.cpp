@@ -20,10 +20,6 @@ namespace {
 
 class PlayerJumpTest : public dashlight::testing::PlayerFixture {
   protected:
-    void TearDown() override {
-        FastTravel::MapToggled = false;
-        PlayerFixture::TearDown();
-    }
     // What the hub's listeners saw, one line per notification.
     std::vector<std::string> heard;
     void listen() {

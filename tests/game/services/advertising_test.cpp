@@ -55,6 +55,7 @@ protected:
 
     void SetUp() override {
         ServicesTest::SetUp();
+        ads.setFlavour(&context.flavour());
         context.set<Advertising>(&ads);
     }
     auto note(const std::string& name) {
@@ -285,10 +286,10 @@ TEST_F(Ads, EachBuildAsksForItsOwnUnits) {
         std::filesystem::path(DASHLIGHT_SOURCE_DIR) / "assets/config/services.json", errors))
         << (errors.empty() ? "" : errors[0]);
     const AdUnits& u = ServiceConfig::of(context).adUnits;
-    engine::BuildFlavour::setRelease(false);
+    context.flavour().setRelease(false);
     EXPECT_EQ(Advertising::interstitialUnit(context), u.testInterstitial);
     EXPECT_EQ(Advertising::rewardedUnit(context), u.testRewarded);
-    engine::BuildFlavour::setRelease(true);
+    context.flavour().setRelease(true);
     EXPECT_EQ(Advertising::interstitialUnit(context), u.productionInterstitial);
     EXPECT_EQ(Advertising::rewardedUnit(context), u.productionRewarded);
     EXPECT_NE(u.testInterstitial, u.productionInterstitial);

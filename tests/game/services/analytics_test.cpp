@@ -120,7 +120,7 @@ TEST_F(Manager, ASecondManagerDestroysItselfAndTheFirstSurvivesLoads) {
 
 TEST_F(Manager, GameLoadedIsSentOncePerLaunchWithTheTimeSinceTheSave) {
     // Saved 90 minutes before the pinned now.
-    int64_t now = engine::LocalClock::now().ticks();
+    int64_t now = context.clock().now().ticks();
     am->LastSaveTime = AnalyticsDateTime{now - 90LL * 60 * 10'000'000, 2};
     am->SendReturnTime();
     am->SendReturnTime();

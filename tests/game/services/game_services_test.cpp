@@ -75,7 +75,7 @@ TEST_F(Reporting, OnlyAReleaseBuildWithTheUserSignedInReports) {
     } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.release ? "release" : "development") + (c.signedIn ? ", signed in" : ", signed out"));
-        engine::BuildFlavour::setRelease(c.release);
+        context.flavour().setRelease(c.release);
         fake.signedIn = c.signedIn;
         fake.calls.clear();
         Social::counts(context) = {};  // each case counts from zero
@@ -96,12 +96,12 @@ TEST_F(Reporting, OnlyAReleaseBuildWithTheUserSignedInReports) {
 }
 
 TEST_F(Reporting, SignInIsOnlyTriedInAReleaseBuild) {
-    engine::BuildFlavour::setRelease(false);
+    context.flavour().setRelease(false);
     Social::SignIn(context);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_FALSE(fake.isSignedIn());
 
-    engine::BuildFlavour::setRelease(true);
+    context.flavour().setRelease(true);
     fake.signInSucceeds = false;
     Social::SignIn(context);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"configure", "activate", "signIn"}));
@@ -114,7 +114,7 @@ TEST_F(Reporting, SignInIsOnlyTriedInAReleaseBuild) {
 }
 
 TEST_F(Reporting, HighScoreIsTruncatedTowardZeroAndNeverOverflows) {
-    engine::BuildFlavour::setRelease(true);
+    context.flavour().setRelease(true);
     fake.signedIn = true;
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     struct Case {
@@ -146,6 +146,7 @@ using LocalBackend = dashlight::testing::ServicesTest;
 TEST_F(LocalBackend, StateSurvivesARestart) {
     {
         LocalGameServices gs;
+        gs.setDataFolder(&context.dataFolder());
         gs.setStepsToUnlock("achievement_27", 3);
         gs.unlockAchievement("achievement_19");
         gs.reportProgress("achievement_20", 40, {});
@@ -159,6 +160,7 @@ TEST_F(LocalBackend, StateSurvivesARestart) {
         std::filesystem::exists(engine::DataFolder::temporaryName(dataDir() / "game-services.json")));
 
     LocalGameServices again;
+    again.setDataFolder(&context.dataFolder());
     const auto* a19 = again.achievement("achievement_19");
     ASSERT_NE(a19, nullptr);
     EXPECT_TRUE(a19->unlocked);
@@ -183,6 +185,7 @@ TEST_F(LocalBackend, StateSurvivesARestart) {
 
 TEST_F(LocalBackend, ProgressNeverGoesBackAndHistoryIsCapped) {
     LocalGameServices gs;
+    gs.setDataFolder(&context.dataFolder());
     gs.reportProgress("achievement_21", 60, {});
     gs.reportProgress("achievement_21", 10, {});
     EXPECT_DOUBLE_EQ(gs.achievement("achievement_21")->progress, 60);
@@ -204,6 +207,7 @@ TEST_F(LocalBackend, AnUnreadableStateFileIsKeptAside) {
         std::ofstream(dataDir() / "game-services.json") << text;
         engine::LogCapture log;
         LocalGameServices gs;
+        gs.setDataFolder(&context.dataFolder());
         EXPECT_EQ(gs.achievement("achievement_19"), nullptr);
         EXPECT_TRUE(log.contains("could not be read"));
         std::string kept;
@@ -217,6 +221,7 @@ TEST_F(LocalBackend, TheLeaderboardListsTheBestScoresAndATapAnywhereClosesIt) {
     engine::UISystem& ui = engine::UISystem::ensure(world);
     ui.setWindowSize({1280, 720});
     LocalGameServices gs;
+    gs.setDataFolder(&context.dataFolder());
     gs.setWorld(&world);
     for (int64_t s : {40, 900, 15, 300}) gs.reportScore(s, Social::LeaderboardHighScore);
     gs.showLeaderboard();

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data folder, a pinned clock and a chosen build flavour for each test; the flavour and
-// the data folder go back afterwards, so other tests see the process as it was.
+// A context of its own for each test, with a fresh data folder (removed afterwards), a pinned clock
+// and its build flavour.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,18 +23,13 @@ protected:
     // The application's context for the test: its services start clean.
     engine::Context context;
     void SetUp() override {
-        previousFolder_ = engine::DataFolder::path();
-        previousRelease_ = engine::BuildFlavour::isRelease();
         dir_ = std::filesystem::temp_directory_path() /
                ("dashlight-services-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
-        engine::DataFolder::set(dir_);
-        engine::LocalClock::pin(engine::LocalDateTime{2025, 3, 14, 9, 26, 53, 0});
+        context.dataFolder().set(dir_);
+        context.clock().pin(engine::LocalDateTime{2025, 3, 14, 9, 26, 53, 0});
     }
     void TearDown() override {
-        engine::LocalClock::pin(std::nullopt);
-        engine::BuildFlavour::setRelease(previousRelease_);
-        engine::DataFolder::set(previousFolder_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -49,8 +44,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dir_, previousFolder_;
-    bool previousRelease_ = false;
+    std::filesystem::path dir_;
 };
 
 }  // namespace dashlight::testing

@@ -1,8 +1,8 @@
 #pragma once
-// A small game world for tests: every game type and sprite registered, a fresh data folder, the build
-// flavour and the service backends the test picks (restored afterwards), and frames that pump the
-// advertising platform the way the game loop does. Build the objects a test needs in code, or
-// register small scenes from JSON and load them.
+// A small game world for tests: every game type and sprite registered, a fresh data folder (removed
+// afterwards) and the development flavour on the world's own context, the service backends the test
+// picks, and frames that pump the advertising platform the way the game loop does. Build the objects
+// a test needs in code, or register small scenes from JSON and load them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,29 +36,27 @@ class GameWorldTest : public ::testing::Test {
 
     void SetUp() override {
         registerAllTypes();
-        previousFolder_ = engine::DataFolder::path();
-        previousRelease_ = engine::BuildFlavour::isRelease();
         dir_ = std::filesystem::temp_directory_path() /
                ("dashlight-game-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(dir_);
-        engine::DataFolder::set(dir_);
-        engine::BuildFlavour::setRelease(false);
         // A world of its own, so its services start clean; the test's backends are its platforms.
         world = std::make_unique<engine::World>();
         engine::Context& context = world->context();
+        context.dataFolder().set(dir_);
+        context.flavour().setRelease(false);
         registerGameSprites(context.sprites());
         // Requests need a unit, or they fail at once; the game reads them from its services file.
         ServiceConfig& config = ServiceConfig::of(context);
         config.adUnits = {"test-interstitial", "test-rewarded", "interstitial", "rewarded"};
         ads.setConfig(&config);
+        ads.setFlavour(&context.flavour());
+        services.setDataFolder(&context.dataFolder());
         context.set<Advertising>(&ads);
         context.set<GameServices>(&services);
         world->onBeforeFrame = [this] { beforeGameFrame(*world); };
     }
     void TearDown() override {
         world.reset();
-        engine::BuildFlavour::setRelease(previousRelease_);
-        engine::DataFolder::set(previousFolder_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -67,7 +65,7 @@ class GameWorldTest : public ::testing::Test {
 
     // A release build with the local user signed in: reports go out.
     void signedInRelease() {
-        engine::BuildFlavour::setRelease(true);
+        world->context().flavour().setRelease(true);
         services.configure();
         services.activate();
         services.signIn({});
@@ -113,8 +111,7 @@ class GameWorldTest : public ::testing::Test {
     std::unique_ptr<engine::World> world;
 
   private:
-    std::filesystem::path dir_, previousFolder_;
-    bool previousRelease_ = false;
+    std::filesystem::path dir_;
 };
 
 }  // namespace dashlight::testing

@@ -33,13 +33,8 @@ class MovementUpgradeTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        FastTravel::MapToggled = false;
         travel.Unlocked = true;
         player->HyperspaceUpgrade.ptr = &travel;
-    }
-    void TearDown() override {
-        FastTravel::MapToggled = false;
-        PlayerFixture::TearDown();
     }
     FastTravel travel;
 };

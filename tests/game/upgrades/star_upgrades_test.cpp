@@ -64,7 +64,6 @@ class StarUpgradeTest : public dashlight::testing::PlayerFixture {
   protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        PioneerStar::BossOverride = false;
         gm = make("GameManager")->addComponent<GameManager>();
         gm->gameState = 1;
         gm->SmallStarLockedSprite = {"small-locked"};
@@ -81,11 +80,6 @@ class StarUpgradeTest : public dashlight::testing::PlayerFixture {
         player->HyperspaceUpgrade.ptr = &travel;
         travel.Unlocked = false;
     }
-    void TearDown() override {
-        PioneerStar::BossOverride = false;
-        PlayerFixture::TearDown();
-    }
-
     engine::GameObject* makeTerritory(Vec2 at, float radius) {
         engine::GameObject* o = make("Territory");
         o->setLayer(engine::Layers::add(Territory::LayerName));

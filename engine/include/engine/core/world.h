@@ -127,6 +127,18 @@ public:
     TemplateLibrary& templates() { return *templates_; }
     Random& random();
 
+    // ---- values kept in static fields
+    // A value the game keeps in a static field for the length of a world (a toggle, a list) goes
+    // back to the value it had when registered once any world ends, so the next world starts as the
+    // first did. Registered once, where the field is defined:
+    //     static inline const bool resets_ = engine::World::restoreWhenEnding(Flag);
+    template <class T>
+    static bool restoreWhenEnding(T& value) {
+        onEveryEnd([&value, start = value] { value = start; });
+        return true;
+    }
+    static void onEveryEnd(std::function<void()> reset);
+
     // ---- sequences
     SequenceId startSequence(Component* owner, Sequence seq);
     void stopSequence(SequenceId id);
@@ -173,6 +185,8 @@ private:
                               const std::unordered_set<const void*>& deadSet,
                               const std::string GameObject::*key);
     static bool usable(Component* c, bool includeInactive);
+    // What every world that ends puts back (see restoreWhenEnding).
+    static std::vector<std::function<void()>>& endResets();
     GameObject* instantiateImpl(const TemplateRef& tpl, const Vec3* position, const float* rotation,
                                 GameObject* parent);
     void wake(GameObject* obj);

@@ -1,8 +1,10 @@
 #pragma once
 // The persistent data folder: where the save file, the stored preferences, analytics and the local
 // service backends live. SDL's pref path unless --data-dir or DASHLIGHT_DATA_DIR says otherwise.
+// The context holds the folder its application uses; the file helpers below need no folder.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,13 +16,13 @@ class DataFolder {
     static constexpr size_t kDefaultReadLimit = size_t(16) << 20;
 
     // The folder in use; created on first use.
-    static const std::filesystem::path& path();
+    const std::filesystem::path& path() const;
     // Overrides the folder (the command line's --data-dir). Call before anything uses it.
-    static void set(const std::filesystem::path& p);
+    void set(const std::filesystem::path& p);
     // Tries to create and remove a file in the folder. False with the reason when the folder could
     // not be created or cannot be written; writable() then answers false until the next check.
-    static bool checkWritable(std::string* why = nullptr);
-    static bool writable();
+    bool checkWritable(std::string* why = nullptr);
+    bool writable() const { return writable_; }
     // Writes a file atomically: a temporary file in the same folder, flushed and synced, then
     // renamed over the target. Returns false and fills error when any step fails; the old file is
     // then untouched.
@@ -38,9 +40,14 @@ class DataFolder {
                          size_t maxBytes = kDefaultReadLimit, std::string_view kind = "such a file");
     // Removes the temporary files that copies killed mid-write left in the folder. Only for the
     // holder of the folder's lock: no other copy can be writing then.
-    static void removeStaleTemporaries();
+    void removeStaleTemporaries() const;
     // A free name beside p to keep a damaged file aside ("save.save.bad-1", "-2", ...).
     static std::filesystem::path asideName(const std::filesystem::path& p, const std::string& suffix);
+
+  private:
+    // Chosen on first use unless set; the folder is made when chosen.
+    mutable std::optional<std::filesystem::path> current_;
+    bool writable_ = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// The local date and time. Headless runs fix it (through set) so saves and analytics repeat. The
-// date-and-time value is kept with the clock that gives it.
+// The local date and time. Headless runs fix it (through pin) so saves and analytics repeat. The
+// date-and-time value is kept with the clock that gives it. The context holds the clock its
+// application reads.
 #include <cstdint>
 #include <optional>
 
@@ -15,11 +16,16 @@ struct LocalDateTime {
 
 class LocalClock {
 public:
-    static LocalDateTime now();
+    LocalDateTime now() const;
     // Pins the clock (tests, headless runs); nullopt returns to the system clock.
-    static void pin(std::optional<LocalDateTime> t);
+    void pin(std::optional<LocalDateTime> t);
     // Advances a pinned clock by seconds (the headless virtual clock does this every frame).
-    static void advance(double seconds);
+    void advance(double seconds);
+
+private:
+    std::optional<int64_t> pinned_;
+    // The part of a tick the advances have not yet made whole.
+    double pinnedFraction_ = 0;
 };
 
 }  // namespace engine

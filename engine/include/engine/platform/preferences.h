@@ -10,8 +10,13 @@
 
 namespace engine {
 
+class DataFolder;
+
 class Preferences {
 public:
+    // Kept in the given folder (its context's), which outlives it.
+    explicit Preferences(const DataFolder& folder) : folder_(&folder) {}
+
     int getInt(const std::string& key, int fallback = 0);
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key);
@@ -26,6 +31,7 @@ public:
 private:
     void ensureLoaded();
     void save();
+    const DataFolder* folder_;
     bool loaded_ = false;
     bool writeFailed_ = false;
     std::filesystem::path loadedFrom_;
