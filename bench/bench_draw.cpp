@@ -102,11 +102,7 @@ void BM_DrawFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(1)), height = width * 9 / 16;
     Context context;
     Display display(context);
-    DisplayOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    o.audio = false;
+    DisplayOptions o = DisplayOptions::headlessAt(width, height);
     std::string err;
     if (!display.open(o, &err)) {
         state.SkipWithError(err.c_str());

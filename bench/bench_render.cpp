@@ -31,11 +31,7 @@ struct Scene {
     explicit Scene(int sprites, int widgets) {
         // The shapes are the game's.
         dashlight::registerGameSprites(context.sprites());
-        DisplayOptions o;
-        o.headless = true;
-        o.width = 1280;
-        o.height = 720;
-        o.audio = false;
+        DisplayOptions o = DisplayOptions::headlessAt(1280, 720);
         std::string err;
         if (!display.open(o, &err)) return;
         GameObject* cam = world.createObject("Camera");

@@ -63,11 +63,7 @@ class DrawPath : public ::testing::TestWithParam<bool> {
         dashlight::registerGameSprites(w.context().sprites());
         const bool software = GetParam();
         if (software) setenv("SDL_RENDER_DRIVER", "software", 1);
-        DisplayOptions o;
-        o.headless = true;
-        o.width = 200;
-        o.height = 100;
-        o.audio = false;
+        DisplayOptions o = DisplayOptions::headlessAt(200, 100);
         std::string err;
         bool opened = display.open(o, &err);
         if (software) unsetenv("SDL_RENDER_DRIVER");

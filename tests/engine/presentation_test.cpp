@@ -33,15 +33,6 @@ using nlohmann::json;
 
 namespace {
 
-DisplayOptions headless(int w, int h) {
-    DisplayOptions o;
-    o.headless = true;
-    o.width = w;
-    o.height = h;
-    o.audio = false;
-    return o;
-}
-
 TEST(Display, OrientationFollowsTheShapeOfTheSurface) {
     // The platform's values.
     EXPECT_EQ(static_cast<int>(ScreenOrientation::Portrait), 1);
@@ -51,7 +42,7 @@ TEST(Display, OrientationFollowsTheShapeOfTheSurface) {
     Context ctx;
     Display d(ctx);
     std::string err;
-    ASSERT_TRUE(d.open(headless(720, 1280), &err)) << err;
+    ASSERT_TRUE(d.open(DisplayOptions::headlessAt(720, 1280), &err)) << err;
     EXPECT_EQ(d.orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(d.windowSize(), Vec2(720, 1280));
     EXPECT_EQ(ctx.screen().size(), Vec2(720, 1280));

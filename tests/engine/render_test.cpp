@@ -31,11 +31,7 @@ struct RenderFixture : ::testing::Test {
     int width = 0, height = 0;
 
     void SetUp() override {
-        DisplayOptions o;
-        o.headless = true;
-        o.width = 200;
-        o.height = 100;
-        o.audio = false;
+        DisplayOptions o = DisplayOptions::headlessAt(200, 100);
         std::string err;
         ASSERT_TRUE(display.open(o, &err)) << err;
         GameObject* cam = w.createObject("Camera");

@@ -33,15 +33,6 @@ using dashlight::registerGameSprites;
 
 namespace {
 
-DisplayOptions headless(int w, int h) {
-    DisplayOptions o;
-    o.headless = true;
-    o.width = w;
-    o.height = h;
-    o.audio = false;
-    return o;
-}
-
 // Runs the demo scene on a headless surface and keeps its screenshot for people to look at
 // (demo-WxH.png beside the test binary).
 class DemoScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -51,7 +42,7 @@ TEST_P(DemoScreenshot, ShowsEverythingAndSavesAPng) {
     World w;
     Display d(w.context());
     std::string err;
-    ASSERT_TRUE(d.open(headless(width, height), &err)) << err;
+    ASSERT_TRUE(d.open(DisplayOptions::headlessAt(width, height), &err)) << err;
     registerGameSprites(w.context().sprites());
     w.onRender = [&] { d.render(w); };
     w.createObject("Demo")->addComponent<PresentationDemo>();

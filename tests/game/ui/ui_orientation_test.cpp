@@ -111,9 +111,7 @@ TEST_F(OrientationTest, RefreshWithBothCanvasesHiddenChangesNothing) {
 
 TEST_F(OrientationTest, ResizedWindowSwitchesTheHudWithinHalfASecond) {
     engine::Display display(world->context());
-    engine::DisplayOptions o;
-    o.headless = true;
-    o.audio = false;
+    engine::DisplayOptions o = engine::DisplayOptions::headlessAt(1280, 720);
     std::string err;
     ASSERT_TRUE(display.open(o, &err)) << err;
     display.resize(1080, 2340);

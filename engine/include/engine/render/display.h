@@ -29,6 +29,16 @@ struct DisplayOptions {
     // synthesized while the first scene loads.
     bool audio = true;
     std::string title = "Dashlight";
+
+    // An off-screen surface of that size without sound: what tests and benchmarks draw on.
+    static DisplayOptions headlessAt(int width, int height) {
+        DisplayOptions o;
+        o.headless = true;
+        o.width = width;
+        o.height = height;
+        o.audio = false;
+        return o;
+    }
 };
 
 // The platform's orientation values.
